@@ -1,0 +1,5 @@
+#include "engine/core/Engine.h"
+namespace engine {
+void registerAnimationComponents() {}
+void installAnimation(Engine&) {}
+}

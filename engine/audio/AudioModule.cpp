@@ -1,0 +1,5 @@
+#include "engine/core/Engine.h"
+namespace engine {
+void registerAudioComponents() {}
+void installAudio(Engine&) {}
+}

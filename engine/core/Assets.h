@@ -1,0 +1,94 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+#include "engine/core/Reflection.h"
+
+namespace engine {
+
+// Data assets under the assets folder, one JSON file each, loaded once and shared. An asset type T has
+//   static constexpr const char* kFolder;   // e.g. "templates"
+//   static std::shared_ptr<T> loadAsset(const std::string& path, const Json& data, ReadContext& ctx);
+class Assets {
+public:
+    static void setRoot(std::filesystem::path root);
+    static const std::filesystem::path& root();
+    static std::filesystem::path fileFor(const char* folder, const std::string& path);
+    // Parses a JSON file; false with `error` naming the file when it is missing or malformed.
+    static bool readJson(const std::filesystem::path& file, Json& out, std::string& error);
+
+    template <class T>
+    static std::shared_ptr<const T> load(const std::string& path, ReadContext& outer) {
+        auto key = std::make_pair(std::type_index(typeid(T)), path);
+        if (auto it = cache().find(key); it != cache().end()) return std::static_pointer_cast<const T>(it->second);
+        std::filesystem::path file = fileFor(T::kFolder, path);
+        Json data;
+        std::string err;
+        if (!readJson(file, data, err)) {
+            outer.error("missing asset: " + err);
+            return nullptr;
+        }
+        ReadContext ctx(file.string());
+        std::shared_ptr<T> loaded = T::loadAsset(path, data, ctx);
+        if (ctx.failed() || !loaded) {
+            cache().erase(key);
+            outer.error("asset '" + path + "' is invalid:\n  " + ctx.errorText());
+            return nullptr;
+        }
+        cache()[key] = loaded;
+        return loaded;
+    }
+    // Makes an asset visible before it is fully validated, so assets that name each other in a cycle load.
+    template <class T>
+    static void publish(const std::string& path, std::shared_ptr<T> asset) {
+        cache()[std::make_pair(std::type_index(typeid(T)), path)] = std::move(asset);
+    }
+    static void clear() { cache().clear(); }
+
+private:
+    using Key = std::pair<std::type_index, std::string>;
+    static std::map<Key, std::shared_ptr<const void>>& cache();
+};
+
+// A field that names an asset by its path (relative to its folder, without ".json").
+template <class T>
+struct Asset {
+    std::string path;
+    std::shared_ptr<const T> ptr;
+    const T* get() const { return ptr.get(); }
+    const T* operator->() const { return ptr.get(); }
+    const T& operator*() const { return *ptr; }
+    explicit operator bool() const { return static_cast<bool>(ptr); }
+    bool operator==(const Asset& o) const { return ptr == o.ptr; }
+};
+
+template <class T>
+struct Reflect<Asset<T>> {
+    class Desc : public TypeDesc {
+    public:
+        std::string name() const override { return std::string("asset in ") + T::kFolder; }
+        void read(void* dst, const Json& j, ReadContext& ctx) const override {
+            auto& a = *static_cast<Asset<T>*>(dst);
+            if (j.is_null()) { a = {}; return; }
+            if (!j.is_string()) { ctx.error("expected an asset path, got " + j.dump()); return; }
+            a.path = j.get<std::string>();
+            a.ptr = Assets::load<T>(a.path, ctx);
+        }
+        Json write(const void* src) const override {
+            auto& a = *static_cast<const Asset<T>*>(src);
+            return a.ptr ? Json(a.path) : Json(nullptr);
+        }
+        void copy(void* dst, const void* src, CopyContext&) const override {
+            *static_cast<Asset<T>*>(dst) = *static_cast<const Asset<T>*>(src);
+        }
+    };
+    static const TypeDesc& desc() {
+        static Desc d;
+        return d;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Reflection.h"
+
+namespace engine {
+
+class SceneObject;
+class World;
+
+// Builds object trees from the scene-file form:
+//   {"name": "Claw", "active": true, "layer": 0 | "Name", "position": [x, y, z], "rotation": z | [ex, ey, ez] |
+//    {"quat": [x, y, z, w]}, "scale": [x, y, z] | s, "components": [{"type": "T", "enabled": true, field: value}],
+//    "children": [...]}
+// or an instance of a template: {"template": "path", "name": ..., "active": ..., transform...,
+//    "overrides": {"Child/Path:Type": {field: value}}}.
+// References are paths ("Container/Floor"; in a template relative to its root, "" for the root itself, and
+// "scene:Path" for an object of the scene it is instantiated into); they resolve once the tree is built.
+class SceneLoader {
+public:
+    struct Built {
+        std::vector<std::unique_ptr<SceneObject>> objects;  // every object built, owned until adopted
+        std::vector<SceneObject*> roots;
+    };
+
+    static SceneObject* buildObject(World& world, const Json& data, SceneObject* parent, ReadContext& ctx,
+                                    Built& out, int sceneHandle);
+    static void buildList(World& world, const Json& array, SceneObject* parent, ReadContext& ctx, Built& out,
+                          int sceneHandle);
+    // Resolves the deferred references; `sceneRoots` are the roots that plain paths start from.
+    static void resolve(World& world, ReadContext& ctx, const std::vector<SceneObject*>& sceneRoots);
+    static SceneObject* findByPath(const std::vector<SceneObject*>& roots, std::string_view path);
+    static int layerByName(std::string_view name);
+    static void setLayerName(int layer, std::string name);
+    // Plain paths of the deferred references made so far become relative to `root` (a template's).
+    static void rebase(ReadContext& ctx, SceneObject* root);
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Component;
+class World;
+
+class SceneObject final : public Object {
+public:
+    SceneObject(World& world, std::string name);
+    ~SceneObject() override;
+
+    World& world() const { return world_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Activation runs onCreate (first time) and onEnable, or onDisable, on the subtree's components.
+    void setActive(bool active);
+
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
+    // Keeps the world pose by default, as moving an object under a new parent does.
+    void setParent(SceneObject* parent, bool keepWorldPose = true);
+    bool isDescendantOf(const SceneObject* ancestor) const;
+    SceneObject* root();
+
+    // A direct child by name, or a descendant by a path "a/b/c" (first match at each level).
+    SceneObject* child(std::string_view name) const;
+    SceneObject* find(std::string_view path) const;
+    // Path from the root of its tree, names joined with '/'.
+    std::string path() const;
+
+    bool isMarkedForDestroy() const { return marked_; }
+    // Which scene owns it; 0 for objects kept alive across loads.
+    int sceneHandle() const { return sceneHandle_; }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Self first, then depth-first; objects inactive in the hierarchy are skipped unless asked for.
+    // Disabled components are included.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (auto* c : children_)
+            if (auto* t = c->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collect<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+
+    // Adds a component now; it is created (and enabled) at once if the object is active.
+    template <class T>
+    T* addComponent() {
+        auto owned = std::make_unique<T>();
+        T* raw = owned.get();
+        attach(std::move(owned));
+        return raw;
+    }
+    Component* addComponent(std::unique_ptr<Component> c);
+
+private:
+    friend class World;
+    friend class SceneLoader;
+    template <class T>
+    void collect(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto* c : children_) c->template collect<T>(out, includeInactive);
+    }
+    Component* attach(std::unique_ptr<Component> c);
+    void refreshActive(bool parentActive);
+
+    World& world_;
+    std::string name_;
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // true once placed in the world under active parents
+    bool marked_ = false;
+    bool live_ = false;  // lifecycle has begun (built and placed); before that activation changes only flags
+    int layer_ = 0;
+    int sceneHandle_ = 0;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

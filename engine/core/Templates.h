@@ -1,0 +1,20 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Assets.h"
+
+namespace engine {
+
+// A template: one object tree in the scene-file form, validated when first loaded, built by instantiate().
+struct Prefab {
+    static constexpr const char* kFolder = "templates";
+    std::string path;
+    std::string file;
+    Json root;
+    static std::shared_ptr<Prefab> loadAsset(const std::string& path, const Json& data, ReadContext& ctx);
+};
+
+using Template = Asset<Prefab>;
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class SceneObject;
+
+// Local pose with its parent chain. World values are computed from the chain on demand (hierarchies are shallow).
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+
+    SceneObject& object() const { return owner_; }
+    Transform* parent() const;
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
+    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); touch(); }
+    void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 world);
+    void setRotation(Quat world);
+    void setPositionAndRotation(Vec3 world, Quat rot);
+    Vec3 eulerAngles() const { return rotation().eulerDegrees(); }
+    void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
+    Vec3 localEulerAngles() const { return localRotation_.eulerDegrees(); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
+
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 transformDirection(Vec3 local) const { return rotation().rotate(local); }
+    Vec3 up() const { return rotation().rotate({0, 1, 0}); }
+    Vec3 right() const { return rotation().rotate({1, 0, 0}); }
+    Vec3 forward() const { return rotation().rotate({0, 0, 1}); }
+    void translate(Vec3 delta) { setPosition(position() + delta); }
+
+    // Bumped on every change of this transform; with the ancestors' it tells whether the world pose changed.
+    uint32_t version() const { return version_; }
+    uint32_t worldVersion() const;
+
+private:
+    void touch() { ++version_; }
+    SceneObject& owner_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    uint32_t version_ = 1;
+};
+
+}  // namespace engine

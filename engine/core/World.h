@@ -1,0 +1,128 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Templates.h"
+
+namespace engine {
+
+class Engine;
+
+// Owns every object, runs their lifecycle and answers lookups.
+class World {
+public:
+    explicit World(Engine& engine) : engine_(engine) {}
+    ~World();
+
+    Engine& engine() const { return engine_; }
+
+    // A new empty, active object (created at once, in the active scene unless a parent says otherwise).
+    SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+    // Builds the template's tree; onCreate (and onEnable where active) of every new component runs inside the call.
+    // References inside the template point into the copy. Null (with a logged error) when the template is absent.
+    SceneObject* instantiate(const Template& t, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+    SceneObject* instantiate(const Template& t, SceneObject* parent = nullptr);
+    SceneObject* instantiate(const Prefab& p, const Vec3* position, const Quat* rotation, SceneObject* parent);
+    // Copies a live object's tree, redirecting references inside it into the copy.
+    SceneObject* clone(SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+
+    // Marks now; removal (onDisable, onDestroy, timers, sequences) happens at the end of the frame.
+    void destroy(SceneObject* object);
+    void destroy(Component* component);
+    // Moves the object's tree out of its scene: it lives on across scene loads.
+    void keepAlive(SceneObject* object);
+
+    template <class T>
+    T* findFirst(bool includeInactive = false) const {
+        for (Component* c : components_)
+            if (c && visible(c, includeInactive))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (includeInactive) return findFirstUncreated<T>();
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && visible(c, includeInactive))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (includeInactive)
+            for (auto& o : objects_)
+                if (!o->marked_ && o->live_)
+                    for (auto& c : o->components_)
+                        if (!c->created_)
+                            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // By name (the first active one) or by path from a root ("Canvas/Panel/Button").
+    SceneObject* findObject(std::string_view nameOrPath) const;
+    std::vector<SceneObject*> roots() const;
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    const std::vector<Component*>& components() const { return components_; }
+
+    // Frame passes.
+    void runStartPass();
+    void update();
+    void lateUpdate();
+    void removeMarked();
+    void sendApplicationPause(bool paused);
+
+    // Scene support.
+    int currentScene() const { return currentScene_; }
+    int beginScene() { return currentScene_ = ++sceneCounter_; }
+    void restoreScene(int handle) { currentScene_ = handle; }
+    void addRoots(const std::vector<SceneObject*>& roots) { rootOrder_.insert(rootOrder_.end(), roots.begin(), roots.end()); }
+    void destroySceneNow(int sceneHandle);
+    // Takes ownership of objects built but not yet live (a scene or a template copy).
+    void adopt(std::vector<std::unique_ptr<SceneObject>>& built);
+    // Runs creation for a built tree: onCreate/onEnable on active components, depth-first.
+    void goLive(const std::vector<SceneObject*>& roots);
+    void destroyAll();
+
+    // Internal lifecycle (SceneObject and Component call these).
+    void createComponent(Component* c);
+    void enableComponent(Component* c);
+    void disableComponent(Component* c);
+    void onActivated(SceneObject* o);
+    void onDeactivated(SceneObject* o);
+    void queueStart(Component* c);
+    void onReparented(SceneObject* o);
+
+private:
+    bool visible(const Component* c, bool includeInactive) const {
+        const SceneObject& o = *c->object_;
+        return !o.marked_ && !c->removed_ && (includeInactive || o.activeInHierarchy_);
+    }
+    template <class T>
+    T* findFirstUncreated() const {
+        for (auto& o : objects_)
+            if (!o->marked_ && o->live_)
+                for (auto& c : o->components_)
+                    if (!c->created_)
+                        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    void markTree(SceneObject* o);
+    void removeObjects(const std::vector<SceneObject*>& doomed);
+    void finishComponent(Component* c);
+    void compact();
+
+    Engine& engine_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> rootOrder_;
+    std::vector<Component*> components_;  // created components in creation order (null once removed)
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<SceneObject*> markedObjects_;
+    std::vector<Component*> markedComponents_;
+    uint64_t nextOrder_ = 0;
+    int currentScene_ = 1;  // objects made before any scene load belong to an untitled scene
+    int sceneCounter_ = 1;
+    bool needsCompact_ = false;
+};
+
+}  // namespace engine

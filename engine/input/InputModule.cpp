@@ -1,0 +1,4 @@
+#include "engine/core/Engine.h"
+namespace engine {
+void installInput(Engine&) {}
+}

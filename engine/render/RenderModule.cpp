@@ -1,0 +1,5 @@
+#include "engine/core/Engine.h"
+namespace engine {
+void registerRenderComponents() {}
+void installRender(Engine&) {}
+}

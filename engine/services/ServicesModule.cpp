@@ -1,0 +1,8 @@
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+void registerServiceComponents() {}
+void installServices(Engine&) {}
+
+}  // namespace engine

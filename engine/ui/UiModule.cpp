@@ -1,0 +1,5 @@
+#include "engine/core/Engine.h"
+namespace engine {
+void registerUiComponents() {}
+void installUi(Engine&) {}
+}

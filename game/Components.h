@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers every game component class with the engine's class registry.
+void registerGameComponents();
+
+}  // namespace game

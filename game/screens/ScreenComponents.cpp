@@ -1,0 +1,4 @@
+#include "engine/core/Reflection.h"
+namespace game {
+void registerScreenComponents() {}
+}

@@ -1,0 +1,79 @@
+#include "tests/engine/TestEngine.h"
+
+#include <atomic>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/App.h"
+#include "engine/core/Assets.h"
+
+namespace testing_support {
+
+std::filesystem::path makeTempDir(const std::string& tag) {
+    static std::atomic<int> counter{0};
+    auto p = std::filesystem::temp_directory_path() /
+             ("mergedrop-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + tag);
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+std::filesystem::path repoAssets() { return MERGEDROP_ASSETS_DIR; }
+std::filesystem::path testDir() { return MERGEDROP_TEST_DIR; }
+
+TestEngine::TestEngine(TestEngineOptions o) {
+    app::registerAllComponents();
+    engine::Log::setEcho(false);
+    engine::Log::clear();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    data_ = makeTempDir(info ? info->name() : "engine");
+    engine::EngineOptions eo;
+    eo.assets = o.assets.empty() ? repoAssets() : o.assets;
+    eo.data = data_;
+    eo.seed = o.seed;
+    eo.width = o.width;
+    eo.height = o.height;
+    engine_ = std::make_unique<engine::Engine>(eo);
+    if (o.modules) engine::installEngineModules(*engine_);
+}
+
+TestEngine::~TestEngine() {
+    engine_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data_, ec);
+}
+
+std::vector<engine::SceneObject*> TestEngine::build(const std::string& json) {
+    auto data = engine::Json::parse(json, nullptr, false, true);
+    EXPECT_FALSE(data.is_discarded()) << "fixture JSON does not parse";
+    if (data.is_discarded()) return {};
+    if (!data.is_array()) data = engine::Json::array({data});
+    auto& world = engine_->world();
+    engine::ReadContext ctx("inline");
+    engine::SceneLoader::Built built;
+    engine::SceneLoader::buildList(world, data, nullptr, ctx, built, world.currentScene());
+    engine::SceneLoader::resolve(world, ctx, built.roots);
+    EXPECT_FALSE(ctx.failed()) << ctx.errorText();
+    if (ctx.failed()) return {};
+    world.adopt(built.objects);
+    world.addRoots(built.roots);
+    world.goLive(built.roots);
+    world.runStartPass();
+    return built.roots;
+}
+
+void TestEngine::frames(int n, double dt) {
+    for (int i = 0; i < n; ++i) engine_->frame(dt);
+}
+
+void TestEngine::seconds(double s, double dt) {
+    double target = engine_->clock().unscaledTime + s - 1e-9;
+    while (engine_->clock().unscaledTime < target) engine_->frame(dt);
+}
+
+void writeFile(const std::filesystem::path& p, const std::string& text) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,50 @@
+#pragma once
+// A fresh engine per test: a temporary data folder, the repo's assets (or a fixture folder), every component
+// class registered and the engine modules installed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+
+namespace testing_support {
+
+std::filesystem::path makeTempDir(const std::string& tag);
+std::filesystem::path repoAssets();
+std::filesystem::path testDir();
+
+struct TestEngineOptions {
+    std::filesystem::path assets;  // default: the repo's assets
+    bool modules = true;           // install the engine modules (physics, animation, ...)
+    int width = 540, height = 960;
+    uint64_t seed = 1;
+};
+
+class TestEngine {
+public:
+    explicit TestEngine(TestEngineOptions o = {});
+    ~TestEngine();
+    engine::Engine& operator*() { return *engine_; }
+    engine::Engine* operator->() { return engine_.get(); }
+    engine::Engine& get() { return *engine_; }
+    const std::filesystem::path& dataDir() const { return data_; }
+
+    // Builds objects from inline JSON (an array of objects, or one object) into the current scene and runs their
+    // creation and start pass, as a scene load would. Fails the test on a load error.
+    std::vector<engine::SceneObject*> build(const std::string& json);
+    void frames(int n, double dt = 1.0 / 60.0);
+    void seconds(double s, double dt = 1.0 / 60.0);
+
+private:
+    std::filesystem::path data_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+// Writes a file (creating folders), for fixture assets made inside a test.
+void writeFile(const std::filesystem::path& p, const std::string& text);
+
+}  // namespace testing_support
