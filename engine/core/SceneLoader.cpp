@@ -248,6 +248,30 @@ SceneObject* SceneLoader::buildObject(World& world, const Json& data, SceneObjec
     return o;
 }
 
+void SceneLoader::checkTemplateSceneRefs(const Built& built, ReadContext& ctx) {
+    const TypeDesc* one = &typeOf<Template>();
+    const TypeDesc* many = &typeOf<std::vector<Template>>();
+    auto check = [&](const Template& t, const std::string& where) {
+        if (!t) return;
+        for (auto& path : t->sceneRefs)
+            if (!findByPath(built.roots, path))
+                ctx.addRaw(ctx.file() + ": " + where + ": template '" + t.path + "' names the scene object '" + path +
+                           "', which this scene does not have");
+    };
+    for (auto& o : built.objects)
+        for (auto& c : o->components_) {
+            const ClassInfo& info = c->classInfo();
+            for (auto& f : info.fields) {
+                if (!f.address || (f.type != one && f.type != many)) continue;
+                std::string where = o->path() + ":" + info.name + "." + f.name;
+                void* p = f.address(info.self(c.get()));
+                if (f.type == one) check(*static_cast<Template*>(p), where);
+                else
+                    for (auto& t : *static_cast<std::vector<Template>*>(p)) check(t, where);
+            }
+        }
+}
+
 void SceneLoader::rebase(ReadContext& ctx, SceneObject* root) {
     for (auto& d : ctx.deferred())
         if (!d.base) d.base = root;

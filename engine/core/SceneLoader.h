@@ -31,6 +31,8 @@ public:
                           int sceneHandle);
     // Resolves the deferred references; `sceneRoots` are the roots that plain paths start from.
     static void resolve(World& world, ReadContext& ctx, const std::vector<SceneObject*>& sceneRoots);
+    // Every template that the built objects' fields name must find the scene objects it refers to.
+    static void checkTemplateSceneRefs(const Built& built, ReadContext& ctx);
     static SceneObject* findByPath(const std::vector<SceneObject*>& roots, std::string_view path);
     static int layerByName(std::string_view name);
     static void setLayerName(int layer, std::string name);

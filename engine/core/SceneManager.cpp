@@ -85,6 +85,7 @@ bool SceneManager::check(const std::string& name, std::string& error) {
         ctx.error("expected {\"settings\": {...}, \"objects\": [...]}");
     }
     SceneLoader::resolve(engine_.world(), ctx, built.roots);
+    SceneLoader::checkTemplateSceneRefs(built, ctx);
     if (ctx.failed()) {
         error = ctx.errorText();
         return false;
@@ -117,6 +118,7 @@ bool SceneManager::loadNow(const std::string& name, std::string& error) {
         SceneLoader::buildList(world, data["objects"], nullptr, ctx, built, handle);
     }
     SceneLoader::resolve(world, ctx, built.roots);
+    SceneLoader::checkTemplateSceneRefs(built, ctx);
     Json settings = data.value("settings", Json::object());
     if (!settings.is_object()) ctx.error("settings: expected an object");
     if (ctx.failed()) {

@@ -25,6 +25,8 @@ std::shared_ptr<Prefab> Prefab::loadAsset(const std::string& path, const Json& d
         SceneLoader::rebase(ctx, root);
         // References into the scene can only be checked where the template is instantiated.
         auto& d = ctx.deferred();
+        for (auto& x : d)
+            if (x.path.rfind("scene:", 0) == 0) prefab->sceneRefs.push_back(x.path.substr(6));
         d.erase(std::remove_if(d.begin(), d.end(), [](auto& x) { return x.path.rfind("scene:", 0) == 0; }), d.end());
         SceneLoader::resolve(e->world(), ctx, {});
     }

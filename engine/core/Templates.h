@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Assets.h"
 
@@ -12,6 +13,8 @@ struct Prefab {
     std::string path;
     std::string file;
     Json root;
+    // Paths of the scene objects it names ("scene:..."), checked where a scene refers to the template.
+    std::vector<std::string> sceneRefs;
     static std::shared_ptr<Prefab> loadAsset(const std::string& path, const Json& data, ReadContext& ctx);
 };
 

@@ -61,6 +61,9 @@ TEST_F(SceneFiles, ErrorsNameTheFileAndThePathInsideIt) {
     EXPECT_NE(err.find("Dangling.json: objects[0](X)/components[0](Probe)/other: dangling reference"),
               std::string::npos)
         << err;
+    EXPECT_NE(err.find("Y:Probe.next: template 'toScene' names the scene object 'B/Child', which this scene does not have"),
+              std::string::npos)
+        << err;
 }
 
 TEST_F(SceneFiles, AFailedLoadLeavesTheCurrentSceneRunning) {
