@@ -1,7 +1,11 @@
 #include "tests/engine/TestEngine.h"
 
 #include <atomic>
+#include <array>
+#include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/App.h"
@@ -69,6 +73,34 @@ void TestEngine::frames(int n, double dt) {
 void TestEngine::seconds(double s, double dt) {
     double target = engine_->clock().unscaledTime + s - 1e-9;
     while (engine_->clock().unscaledTime < target) engine_->frame(dt);
+}
+
+RunResult runRunner(const std::string& args, const std::string& script) {
+    auto dir = makeTempDir("runner");
+    writeFile(dir / "script.txt", script);
+    std::string cmd = std::string(MERGEDROP_BINARY) + " --headless --data " + (dir / "data").string() + " " + args +
+                      " --script - < " + (dir / "script.txt").string() + " 2>" + (dir / "err.txt").string();
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(dir / "err.txt");
+    std::stringstream ss;
+    ss << err.rdbuf();
+    r.err = ss.str();
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line))
+        if (!line.empty() && line[0] == '{') {
+            auto j = engine::Json::parse(line, nullptr, false);
+            if (!j.is_discarded()) r.dumps.push_back(std::move(j));
+        }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return r;
 }
 
 void writeFile(const std::filesystem::path& p, const std::string& text) {

@@ -44,6 +44,15 @@ private:
     std::unique_ptr<engine::Engine> engine_;
 };
 
+// Runs the real binary headless with `args` and `script` on its standard input (a scenario).
+struct RunResult {
+    int status = -1;
+    std::string out;                   // standard output
+    std::string err;                   // standard error
+    std::vector<engine::Json> dumps;   // every JSON line of the output, in order
+};
+RunResult runRunner(const std::string& args, const std::string& script);
+
 // Writes a file (creating folders), for fixture assets made inside a test.
 void writeFile(const std::filesystem::path& p, const std::string& text);
 

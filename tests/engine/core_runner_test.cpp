@@ -1,9 +1,6 @@
 // The headless runner, as another program drives it: a script in, JSON dumps out.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "app/Runner.h"
@@ -13,52 +10,17 @@
 using namespace engine;
 using testing_support::TestEngine;
 
-namespace {
-
-struct ProcessResult {
-    int status;
-    std::string out;
-};
-
-ProcessResult runBinary(const std::string& args, const std::string& script) {
-    auto dir = testing_support::makeTempDir("runner");
-    std::ofstream(dir / "script.txt") << script;
-    std::string cmd = std::string(MERGEDROP_BINARY) + " --headless --data " + (dir / "data").string() + " " + args +
-                      " --script - < " + (dir / "script.txt").string() + " 2>" + (dir / "err.txt").string();
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = pclose(p);
-    std::ifstream err(dir / "err.txt");
-    std::stringstream ss;
-    ss << err.rdbuf();
-    out += "\n--stderr--\n" + ss.str();
-    std::filesystem::remove_all(dir);
-    return {WEXITSTATUS(status), out};
-}
-
-std::vector<Json> jsonLines(const std::string& out) {
-    std::vector<Json> v;
-    std::istringstream in(out.substr(0, out.find("\n--stderr--\n")));
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] == '{') v.push_back(Json::parse(line));
-    return v;
-}
-
-}  // namespace
 
 TEST(Runner, AnswersDumpWithJsonThatParses) {
-    auto r = runBinary("--scene 0 --seed 3",
+    auto r = testing_support::runRunner("--scene 0 --seed 3",
                        "frames 2\n"
                        "set store.Coins 42\n"
                        "dump scene time store.Coins\n"
                        "# a comment\n"
                        "dump\n"
                        "quit\n");
-    ASSERT_EQ(r.status, 0) << r.out;
-    auto lines = jsonLines(r.out);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    auto& lines = r.dumps;
     ASSERT_EQ(lines.size(), 2u) << r.out;
     EXPECT_EQ(lines[0]["scene"]["index"], 0);
     EXPECT_EQ(lines[0]["time"]["frame"], 2);
@@ -78,9 +40,9 @@ TEST(Runner, ABadLineNamesItsNumberAndExitsNonZero) {
         {"load Nowhere\n", "script line 1: no scene named 'Nowhere'"},
     };
     for (auto& c : cases) {
-        auto r = runBinary("", c.script);
+        auto r = testing_support::runRunner("", c.script);
         EXPECT_NE(r.status, 0) << c.script;
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
 }
 
