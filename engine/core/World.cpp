@@ -157,6 +157,7 @@ void World::createComponent(Component* c) {
     if (c->created_ || c->removed_) return;
     c->created_ = true;
     c->order_ = nextOrder_++;
+    changed();
     components_.push_back(c);
     c->onCreate();
     if (c->object_->marked_ || c->removed_) return;
@@ -183,6 +184,7 @@ void World::queueStart(Component* c) {
 }
 
 void World::onActivated(SceneObject* o) {
+    changed();
     if (o->marked_) return;
     for (size_t i = 0; i < o->components_.size() && !o->marked_; ++i) {
         Component* c = o->components_[i].get();
@@ -193,6 +195,7 @@ void World::onActivated(SceneObject* o) {
 }
 
 void World::onDeactivated(SceneObject* o) {
+    changed();
     for (size_t i = 0; i < o->components_.size(); ++i) {
         Component* c = o->components_[i].get();
         if (!c->created_) continue;
@@ -211,6 +214,7 @@ void World::onReparented(SceneObject* o) {
 
 void World::markTree(SceneObject* o) {
     if (o->marked_) return;
+    changed();
     o->marked_ = true;
     markedObjects_.push_back(o);
     for (auto* c : o->children_) markTree(c);
@@ -224,6 +228,7 @@ void World::destroy(SceneObject* object) {
 void World::destroy(Component* component) {
     if (!component || component->removed_) return;
     component->removed_ = true;
+    changed();
     markedComponents_.push_back(component);
 }
 
@@ -274,6 +279,7 @@ void World::removeObjects(const std::vector<SceneObject*>& doomed) {
                                   }),
                    objects_.end());
     needsCompact_ = true;
+    changed();
 }
 
 void World::removeMarked() {

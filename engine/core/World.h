@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -45,8 +47,23 @@ public:
         if (includeInactive) return findFirstUncreated<T>();
         return nullptr;
     }
+    // Answers from a cache while no component was created or removed and no object changed activation, so modules
+    // may look their components up every frame.
     template <class T>
     std::vector<T*> findAll(bool includeInactive = false) const {
+        auto& entry = findCache_[std::make_pair(std::type_index(typeid(T)), includeInactive)];
+        if (entry.generation != generation_) {
+            auto fresh = findAllUncached<T>(includeInactive);
+            entry.items.assign(fresh.begin(), fresh.end());
+            entry.generation = generation_;
+        }
+        std::vector<T*> out;
+        out.reserve(entry.items.size());
+        for (void* p : entry.items) out.push_back(static_cast<T*>(p));
+        return out;
+    }
+    template <class T>
+    std::vector<T*> findAllUncached(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : components_)
             if (c && visible(c, includeInactive))
@@ -107,6 +124,7 @@ private:
                         if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
+    void changed() { ++generation_; }
     void markTree(SceneObject* o);
     void removeObjects(const std::vector<SceneObject*>& doomed);
     void finishComponent(Component* c);
@@ -123,6 +141,15 @@ private:
     int currentScene_ = 1;  // objects made before any scene load belong to an untitled scene
     int sceneCounter_ = 1;
     bool needsCompact_ = false;
+    uint64_t generation_ = 1;
+    struct FindCache {
+        uint64_t generation = 0;
+        std::vector<void*> items;
+    };
+    struct KeyHash {
+        size_t operator()(const std::pair<std::type_index, bool>& k) const { return k.first.hash_code() * 2 + k.second; }
+    };
+    mutable std::unordered_map<std::pair<std::type_index, bool>, FindCache, KeyHash> findCache_;
 };
 
 }  // namespace engine

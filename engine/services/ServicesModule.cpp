@@ -1,8 +1,107 @@
+#include "engine/services/ServicesModule.h"
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderModule.h"
 
 namespace engine {
 
+ServicesModule::ServicesModule(Engine& engine) : engine_(engine) {
+    if (auto* render = engine.module<RenderModule>())
+        drawHook_ = render->addDrawHook(DrawLayer::Overlay, 1000, [this](DrawList& list) { drawAdOverlay(list, ads_); });
+    ads_.onShowingChanged = [this](bool showing) {
+        if (showing) raiseShield();
+        else lowerShield();
+    };
+}
+
+namespace {
+
+// Adds a component of a class known only by name (the UI may not be part of this build); null when absent.
+Component* addByName(SceneObject& o, const char* className, const Json& fields) {
+    const ClassInfo* info = ClassRegistry::find(className);
+    if (!info || !info->create) return nullptr;
+    Component* c = o.addComponent(info->create());
+    ReadContext ctx("ad video shield");
+    for (auto it = fields.begin(); it != fields.end(); ++it) info->readField(c, it.key(), it.value(), ctx);
+    if (ctx.failed()) Log::error(ctx.errorText());
+    return c;
+}
+
+}  // namespace
+
+// While a video shows, a clear canvas above every other one takes all pointer hits, so nothing of the game under
+// the overlay can be pressed. Pieces are steered by the raw pointer; at time scale 0 they cannot move.
+void ServicesModule::raiseShield() {
+    if (shield_) return;
+    if (!ClassRegistry::find("Canvas") || !ClassRegistry::find("Image")) return;
+    SceneObject* o = engine_.world().createObject("AdVideoShield");
+    engine_.world().keepAlive(o);
+    addByName(*o, "Canvas", Json{{"sortOrder", 1 << 30}});
+    addByName(*o, "Image", Json{{"color", "#00000000"}, {"hitTest", true}});
+    shield_ = o;
+}
+
+void ServicesModule::lowerShield() {
+    if (SceneObject* o = shield_.get()) engine_.world().destroy(o);
+    shield_.reset();
+}
+
+void ServicesModule::onSceneSettings(const Json& settings) {
+    if (settings.is_object())
+        if (auto it = settings.find("ads"); it != settings.end()) ads_.applySettings(*it);
+}
+
+void ServicesModule::input() { ads_.update(engine_.clock().unscaledDelta); }
+
+void ServicesModule::shutdown() {
+    ads_.onShowingChanged = nullptr;
+    if (drawHook_)
+        if (auto* render = engine_.module<RenderModule>()) render->removeDrawHook(drawHook_);
+    drawHook_ = 0;
+}
+
+namespace {
+
+bool adsCommand(CommandContext& c, std::string& error) {
+    auto* m = c.engine.module<ServicesModule>();
+    if (!m) {
+        error = "no ad service installed";
+        return false;
+    }
+    LocalAdService& ads = m->localAds();
+    const std::string what = c.args.size() == 1 ? c.args[0] : std::string();
+    if (what == "available") ads.setAvailable(true);
+    else if (what == "unavailable") ads.setAvailable(false);
+    else if (what == "reward") ads.reportReward();
+    else if (what == "close") {
+        if (!ads.reportClose()) {
+            error = "ads close: no video is showing";
+            return false;
+        }
+    } else if (what == "fail") {
+        if (!ads.reportFail("failed by the script")) {
+            error = "ads fail: no video is showing";
+            return false;
+        }
+    } else {
+        error = "usage: ads available|unavailable|reward|fail|close";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The services add no component classes of their own; the game's wrappers talk to them through AdService.
 void registerServiceComponents() {}
-void installServices(Engine&) {}
+
+void installServices(Engine& engine) {
+    engine.addModule(std::make_unique<ServicesModule>(engine));
+    engine.commands().add("ads",
+                          "ads available|unavailable|reward|fail|close   drive the rewarded-video stand-in "
+                          "(reports arrive at the next frame)",
+                          adsCommand);
+}
 
 }  // namespace engine

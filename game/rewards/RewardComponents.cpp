@@ -1,4 +1,8 @@
 #include "engine/core/Reflection.h"
+#include "game/rewards/adsManager.h"
+
 namespace game {
-void registerRewardComponents() {}
-}
+
+void registerRewardComponents() { engine::ClassRegistry::add<adsManager>("adsManager"); }
+
+}  // namespace game

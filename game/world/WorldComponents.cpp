@@ -1,4 +1,7 @@
 #include "engine/core/Reflection.h"
+
 namespace game {
+
 void registerWorldComponents() {}
-}
+
+}  // namespace game

@@ -1,7 +1,270 @@
 #include "engine/platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <memory>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Pointer.h"
+#include "engine/platform/sdl/PngWriter.h"
+#include "engine/platform/sdl/SdlAudio.h"
+#include "engine/platform/sdl/SdlPainter.h"
+#include "engine/render/RenderModule.h"
+
 namespace engine::sdl {
-bool windowAvailable() { return false; }
-int runWindow(Engine&, const WindowOptions&) { return 1; }
-void installHeadless(Engine&, const WindowOptions&) {}
+
+namespace {
+
+void buildList(Engine& engine, DrawList& list) {
+    if (auto* rm = engine.module<RenderModule>()) {
+        rm->buildDrawList(list);
+    } else {
+        list.clear();
+        list.setSize(engine.screenWidth(), engine.screenHeight());
+    }
 }
+
+std::string timestamp() {
+    std::time_t t = std::time(nullptr);
+    char buf[32];
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+}  // namespace
+
+bool openFonts(const WindowOptions& o, std::string& error) {
+    if (!Fonts::instance().open(o.fontPath, o.boldFontPath, error)) return false;
+    TextMetrics::install([](std::string_view text, float size, bool bold) {
+        return Fonts::instance().measure(text, size, bold);
+    });
+    return true;
+}
+
+bool renderFrame(Engine& engine, Image& out, std::string& error) {
+    if (!Fonts::instance().ready()) {
+        error = "screenshot: no font is open (see the font error above)";
+        return false;
+    }
+    int w = std::max(1, engine.screenWidth()), h = std::max(1, engine.screenHeight());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = std::string("screenshot: cannot make a surface: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        error = std::string("screenshot: no software renderer: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    {
+        DrawList list;
+        buildList(engine, list);
+        Painter painter(r);
+        painter.paint(list, Viewport::fit(list.width(), list.height(), w, h));
+        SDL_RenderFlush(r);
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
+        std::copy(row, row + static_cast<size_t>(w) * 4, out.rgba.begin() + static_cast<long>(static_cast<size_t>(y) * static_cast<size_t>(w) * 4));
+    }
+    SDL_UnlockSurface(surface);
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // the frame is opaque
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+bool saveScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error) {
+    Image img;
+    if (!renderFrame(engine, img, error)) return false;
+    return writePng(file, img, error);
+}
+
+bool windowAvailable() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+void installHeadless(Engine& engine, const WindowOptions& options) {
+    std::string error;
+    if (!openFonts(options, error)) Log::error(error);
+    engine.commands().add("screenshot", "screenshot FILE.png   render the current frame to a PNG",
+                          [](CommandContext& c, std::string& err) {
+                              if (c.args.size() != 1) {
+                                  err = "usage: screenshot FILE.png";
+                                  return false;
+                              }
+                              return saveScreenshot(c.engine, c.args[0], err);
+                          });
+}
+
+int runWindow(Engine& engine, const WindowOptions& o) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "mergedrop: cannot open the display: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::string error;
+    if (!openFonts(o, error)) {
+        std::fprintf(stderr, "mergedrop: %s\n", error.c_str());
+        SDL_Quit();
+        return 1;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                          o.height, flags);
+    if (!window) {
+        std::fprintf(stderr, "mergedrop: cannot open a window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        std::fprintf(stderr, "mergedrop: no renderer: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    Log::info(std::string("window: ") + (info.name ? info.name : "?") + " renderer");
+    installSdlAudio(engine);
+    engine.setScreenSize(o.width, o.height);
+
+    int status = 0;
+    {
+        Painter painter(renderer);
+        DrawList list;
+        bool paused = false;
+        long frames = 0;
+        std::map<SDL_FingerID, int> fingers;  // extra fingers by id; the first one drives the mouse pointer
+        SDL_FingerID primaryFinger = 0;
+        bool primaryDown = false;
+        int nextFinger = 1;
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+
+        auto viewport = [&] {
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(renderer, &ow, &oh);
+            return Viewport::fit(o.width, o.height, ow, oh);
+        };
+        // Window coordinates to the game's screen pixels.
+        auto toScreen = [&](float wx, float wy) {
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window, &ww, &wh);
+            Viewport vp = viewport();
+            float sx = static_cast<float>(vp.outputW) / static_cast<float>(std::max(ww, 1));
+            float sy = static_cast<float>(vp.outputH) / static_cast<float>(std::max(wh, 1));
+            return vp.toLogical({wx * sx, wy * sy});
+        };
+
+        bool running = true;
+        while (running) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (e.type) {
+                    case SDL_QUIT: running = false; break;
+                    case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused) {
+                            paused = true;
+                            engine.applicationPause(true);
+                        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused) {
+                            paused = false;
+                            engine.applicationPause(false);
+                        }
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (e.button.button == SDL_BUTTON_LEFT)
+                            Pointer::feedDown(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (e.button.button == SDL_BUTTON_LEFT)
+                            Pointer::feedUp(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                        break;
+                    case SDL_MOUSEMOTION:
+                        Pointer::feedMove(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                        break;
+                    case SDL_FINGERDOWN:
+                    case SDL_FINGERMOTION:
+                    case SDL_FINGERUP: {
+                        int ww = 1, wh = 1;
+                        SDL_GetWindowSize(window, &ww, &wh);
+                        Vec2 p = toScreen(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+                        SDL_FingerID id = e.tfinger.fingerId;
+                        if (e.type == SDL_FINGERDOWN && !primaryDown) {
+                            primaryDown = true;
+                            primaryFinger = id;
+                            break;
+                        }
+                        if (primaryDown && id == primaryFinger) {
+                            if (e.type == SDL_FINGERUP) primaryDown = false;
+                            break;
+                        }
+                        if (e.type == SDL_FINGERDOWN) {
+                            fingers[id] = nextFinger++;
+                            Pointer::feedTouch(fingers[id], Touch::Phase::Began, p);
+                        } else if (auto it = fingers.find(id); it != fingers.end()) {
+                            Pointer::feedTouch(it->second, e.type == SDL_FINGERUP ? Touch::Phase::Ended : Touch::Phase::Moved, p);
+                            if (e.type == SDL_FINGERUP) fingers.erase(it);
+                        }
+                        break;
+                    }
+                    case SDL_KEYDOWN:
+                        if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
+                            std::filesystem::path file = o.dataDir / ("screenshot-" + timestamp() + ".png");
+                            std::string err;
+                            if (saveScreenshot(engine, file, err)) Log::info("screenshot saved: " + file.string());
+                            else Log::error(err);
+                        }
+                        break;
+                    default: break;
+                }
+            }
+            if (!running) break;
+
+            Uint64 now = SDL_GetPerformanceCounter();
+            double dt = static_cast<double>(now - last) / freq;
+            last = now;
+            engine.frame(dt);
+            if (engine.quitRequested()) break;
+
+            buildList(engine, list);
+            painter.paint(list, viewport());
+            SDL_RenderPresent(renderer);
+
+            ++frames;
+            if (o.frames >= 0 && frames >= o.frames) break;
+            // At most 60 frames a second, also where vsync is claimed but does not wait (virtual displays).
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+            if (spent < 1.0 / 60.0 - 0.001) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+        }
+        engine.shutdown();  // flushes the store
+    }
+    Fonts::instance().close();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace engine::sdl

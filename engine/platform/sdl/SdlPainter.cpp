@@ -1,0 +1,209 @@
+#include "engine/platform/sdl/SdlPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine::sdl {
+
+Fonts& Fonts::instance() {
+    static Fonts f;
+    return f;
+}
+
+// Closed at exit so the font library's memory is given back.
+Fonts::~Fonts() {
+    close();
+    if (TTF_WasInit()) TTF_Quit();
+}
+
+bool Fonts::open(const std::filesystem::path& regular, const std::filesystem::path& bold, std::string& error) {
+    if (ready_ && regular == regular_ && bold == bold_) return true;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        error = std::string("fonts: cannot start the font library: ") + TTF_GetError();
+        return false;
+    }
+    // Checked before the open fonts are given up, so a bad path leaves the old fonts working.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(regular, ec)) {
+        error = "font not found: " + regular.string() + " (install fonts-dejavu-core or give another font path)";
+        return false;
+    }
+    TTF_Font* probe = TTF_OpenFont(regular.string().c_str(), 16);
+    if (!probe) {
+        error = "font cannot be opened: " + regular.string() + ": " + TTF_GetError();
+        return false;
+    }
+    TTF_CloseFont(probe);
+    close();
+    regular_ = regular;
+    // A missing bold face falls back to the regular one drawn bold.
+    bold_ = std::filesystem::is_regular_file(bold, ec) ? bold : std::filesystem::path();
+    ready_ = true;
+    return true;
+}
+
+TTF_Font* Fonts::get(int px, bool bold) {
+    if (!ready_) return nullptr;
+    px = std::clamp(px, 4, 512);
+    auto key = std::make_pair(px, bold);
+    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    const std::filesystem::path& file = bold && !bold_.empty() ? bold_ : regular_;
+    TTF_Font* f = TTF_OpenFont(file.string().c_str(), px);
+    if (!f) {
+        Log::warningOnce("font-open", std::string("font cannot be opened: ") + file.string() + ": " + TTF_GetError());
+        return nullptr;
+    }
+    if (bold && bold_.empty()) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    open_[key] = f;
+    return f;
+}
+
+Vec2 Fonts::measure(std::string_view text, float size, bool bold) {
+    TTF_Font* f = get(static_cast<int>(std::lround(size)), bold);
+    if (!f) return {static_cast<float>(text.size()) * size * 0.56f, std::ceil(size * 1.17f)};
+    int w = 0, h = 0;
+    std::string s(text);
+    if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return {0, static_cast<float>(TTF_FontLineSkip(f))};
+    return {static_cast<float>(w), static_cast<float>(TTF_FontLineSkip(f))};
+}
+
+void Fonts::close() {
+    for (auto& [k, f] : open_) TTF_CloseFont(f);
+    open_.clear();
+    ready_ = false;
+}
+
+Viewport Viewport::fit(int lw, int lh, int ow, int oh) {
+    Viewport v;
+    v.outputW = ow;
+    v.outputH = oh;
+    if (lw <= 0 || lh <= 0 || ow <= 0 || oh <= 0) return v;
+    v.scale = std::min(static_cast<float>(ow) / static_cast<float>(lw), static_cast<float>(oh) / static_cast<float>(lh));
+    v.offsetX = std::floor((static_cast<float>(ow) - static_cast<float>(lw) * v.scale) * 0.5f);
+    v.offsetY = std::floor((static_cast<float>(oh) - static_cast<float>(lh) * v.scale) * 0.5f);
+    return v;
+}
+
+Painter::~Painter() {
+    for (auto& [k, c] : cache_)
+        if (c.texture) SDL_DestroyTexture(c.texture);
+}
+
+static SDL_Color toSdl(Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+void Painter::setClip(const DrawItem& item, const Viewport& vp) {
+    float x0 = vp.offsetX, y0 = vp.offsetY;
+    float x1 = x0 + std::round(static_cast<float>(vp.outputW) - 2 * vp.offsetX);
+    float y1 = y0 + std::round(static_cast<float>(vp.outputH) - 2 * vp.offsetY);
+    if (item.clipped) {
+        x0 = std::max(x0, item.clip.x * vp.scale + vp.offsetX);
+        y0 = std::max(y0, item.clip.y * vp.scale + vp.offsetY);
+        x1 = std::min(x1, item.clip.right() * vp.scale + vp.offsetX);
+        y1 = std::min(y1, item.clip.bottom() * vp.scale + vp.offsetY);
+    }
+    SDL_Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+               std::max(0, static_cast<int>(std::ceil(x1 - std::floor(x0)))),
+               std::max(0, static_cast<int>(std::ceil(y1 - std::floor(y0))))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void Painter::paint(const DrawList& list, const Viewport& vp) {
+    ++frame_;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Color cc = toSdl(list.clearColor);
+    SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
+    SDL_FRect bg{vp.offsetX, vp.offsetY, static_cast<float>(list.width()) * vp.scale,
+                 static_cast<float>(list.height()) * vp.scale};
+    SDL_RenderFillRectF(renderer_, &bg);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    const auto& vs = list.vertices();
+    for (const DrawItem& item : list.items()) {
+        setClip(item, vp);
+        if (item.kind == DrawItem::Kind::Triangles) {
+            if (item.count == 0 || item.first + item.count > vs.size()) continue;
+            verts_.resize(item.count);
+            for (uint32_t i = 0; i < item.count; ++i) {
+                const DrawVertex& v = vs[item.first + i];
+                verts_[i].position = {v.pos.x * vp.scale + vp.offsetX, v.pos.y * vp.scale + vp.offsetY};
+                verts_[i].color = toSdl(v.color);
+                verts_[i].tex_coord = {0, 0};
+            }
+            SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
+        } else if (item.first < list.texts().size()) {
+            paintText(list.texts()[item.first], vp);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Text not used for a while goes, so changing labels do not pile up textures.
+    if (frame_ % 60 == 0)
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (frame_ - it->second.lastUsed > 120) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = cache_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+}
+
+Painter::CachedText* Painter::textTexture(const std::string& line, int px, bool bold) {
+    std::string key = std::to_string(px) + (bold ? "b:" : "r:") + line;
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TTF_Font* f = Fonts::instance().get(px, bold);
+    if (!f) return nullptr;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return nullptr;
+    CachedText c;
+    c.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    c.w = s->w;
+    c.h = s->h;
+    c.lastUsed = frame_;
+    SDL_FreeSurface(s);
+    if (!c.texture) return nullptr;
+    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+    return &(cache_[key] = c);
+}
+
+void Painter::paintText(const TextItem& t, const Viewport& vp) {
+    int px = static_cast<int>(std::lround(t.size * vp.scale));
+    if (px < 3) return;
+    TTF_Font* f = Fonts::instance().get(px, t.bold);
+    if (!f) return;
+    std::vector<std::string> lines = t.wrap ? TextMetrics::wrap(t.text, t.size, t.bold, t.box.w)
+                                            : TextMetrics::wrap(t.text, t.size, t.bold, 0);
+    float lineH = static_cast<float>(TTF_FontLineSkip(f)) * t.lineSpacing;
+    float total = lineH * static_cast<float>(lines.size());
+    float bx = t.box.x * vp.scale + vp.offsetX, by = t.box.y * vp.scale + vp.offsetY;
+    float bw = t.box.w * vp.scale, bh = t.box.h * vp.scale;
+    float y = t.valign == TextVAlign::Top ? by : t.valign == TextVAlign::Middle ? by + (bh - total) * 0.5f : by + bh - total;
+    SDL_Color c = toSdl(t.color);
+    for (const std::string& line : lines) {
+        if (!line.empty()) {
+            if (CachedText* ct = textTexture(line, px, t.bold)) {
+                float w = static_cast<float>(ct->w);
+                float x = t.align == TextAlign::Left ? bx : t.align == TextAlign::Center ? bx + (bw - w) * 0.5f : bx + bw - w;
+                SDL_SetTextureColorMod(ct->texture, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(ct->texture, c.a);
+                SDL_FRect dst{std::round(x), std::round(y), w, static_cast<float>(ct->h)};
+                SDL_RenderCopyF(renderer_, ct->texture, nullptr, &dst);
+            }
+        }
+        y += lineH;
+    }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,69 @@
+#include "engine/render/LineRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+void LineRenderer::describe(ClassBuilder<LineRenderer>& c) {
+    c.base<Renderer>();
+    c.field("positions", &LineRenderer::positions)
+        .field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .field("loop", &LineRenderer::loop)
+        .field("startWidth", &LineRenderer::startWidth)
+        .field("endWidth", &LineRenderer::endWidth)
+        .field("color", &LineRenderer::color_);
+}
+
+void LineRenderer::setPositionCount(int n) { positions.resize(static_cast<size_t>(std::clamp(n, 0, 100000))); }
+
+void LineRenderer::setPosition(int index, Vec3 p) {
+    if (index < 0 || index >= positionCount()) {
+        Log::error("LineRenderer on '" + object().path() + "': position index " + std::to_string(index) +
+                   " out of range (count " + std::to_string(positionCount()) + ")");
+        return;
+    }
+    positions[static_cast<size_t>(index)] = p;
+}
+
+Vec3 LineRenderer::getPosition(int index) const {
+    if (index < 0 || index >= positionCount()) return {};
+    return positions[static_cast<size_t>(index)];
+}
+
+std::vector<Vec3> LineRenderer::worldPoints() const {
+    if (useWorldSpace) return positions;
+    Affine m = Affine::of(transform());
+    std::vector<Vec3> out;
+    out.reserve(positions.size());
+    for (Vec3 p : positions) out.push_back(m.point(p));
+    return out;
+}
+
+Bounds LineRenderer::bounds() const {
+    auto pts = worldPoints();
+    if (pts.empty()) return Renderer::bounds();
+    Bounds b{pts[0], {}};
+    for (Vec3 p : pts) b.encapsulate(p);
+    return b;
+}
+
+void LineRenderer::draw(RenderContext& ctx) {
+    auto pts = worldPoints();
+    if (pts.size() < 2) return;
+    const Camera& cam = ctx.camera;
+    std::vector<Vec2> screen;
+    float widthPx = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        Vec3 s = cam.worldToScreen(pts[i]);
+        if (!cam.orthographic && s.z < cam.nearClipPlane) return;
+        screen.push_back({s.x, s.y});
+        float t = pts.size() > 1 ? static_cast<float>(i) / static_cast<float>(pts.size() - 1) : 0;
+        widthPx += lerp(startWidth, endWidth, t) * cam.pixelsPerUnit(s.z);
+    }
+    widthPx = std::max(widthPx / static_cast<float>(pts.size()), 1.0f);
+    ctx.list.addPolyline(screen, widthPx, shaded(color_), loop);
+}
+
+}  // namespace engine

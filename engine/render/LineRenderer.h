@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// A polyline through points (world space, or the object's local space), drawn with a width in world units.
+class LineRenderer : public Renderer {
+    MD_COMPONENT(LineRenderer)
+public:
+    std::vector<Vec3> positions;
+    bool useWorldSpace = true;
+    bool loop = false;
+    float startWidth = 0.1f;
+    float endWidth = 0.1f;
+
+    int positionCount() const { return static_cast<int>(positions.size()); }
+    void setPositionCount(int n);
+    // Out-of-range indexes are logged and ignored.
+    void setPosition(int index, Vec3 p);
+    Vec3 getPosition(int index) const;
+    void setWidth(float w) { startWidth = endWidth = w; }
+
+    Color color() const override { return color_; }
+    void setColor(Color c) override { color_ = c; }
+    Bounds bounds() const override;
+    void draw(RenderContext& ctx) override;
+
+private:
+    std::vector<Vec3> worldPoints() const;
+    Color color_{1, 1, 1, 1};
+};
+
+}  // namespace engine

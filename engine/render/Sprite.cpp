@@ -1,0 +1,304 @@
+#include "engine/render/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Geometry.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kCircleSegments = 64;
+
+bool readVec2(const Json& j, Vec2& out) {
+    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
+        out = {j[0].get<float>(), j[1].get<float>()};
+        return true;
+    }
+    return false;
+}
+
+struct ShapeReader {
+    const Json& s;
+    ReadContext& ctx;
+
+    bool has(const char* key) const { return s.contains(key); }
+    float number(const char* key, float fallback, bool required = false) {
+        if (!s.contains(key)) {
+            if (required) {
+                ScopedPath sp(ctx, key);
+                ctx.error("missing number");
+            }
+            return fallback;
+        }
+        if (!s[key].is_number()) {
+            ScopedPath sp(ctx, key);
+            ctx.error("expected a number, got " + s[key].dump());
+            return fallback;
+        }
+        return s[key].get<float>();
+    }
+    Vec2 vec2(const char* key, Vec2 fallback, bool required = false) {
+        if (!s.contains(key)) {
+            if (required) {
+                ScopedPath sp(ctx, key);
+                ctx.error("missing [x, y]");
+            }
+            return fallback;
+        }
+        Vec2 v;
+        if (!readVec2(s[key], v)) {
+            ScopedPath sp(ctx, key);
+            ctx.error("expected [x, y], got " + s[key].dump());
+            return fallback;
+        }
+        return v;
+    }
+    bool color(const char* key, Color& out) {
+        if (!s.contains(key)) return false;
+        if (!readColor(out, s[key])) {
+            ScopedPath sp(ctx, key);
+            ctx.error("expected a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]), got " + s[key].dump());
+            return false;
+        }
+        return true;
+    }
+    std::vector<Vec2> points(const char* key) {
+        std::vector<Vec2> out;
+        ScopedPath sp(ctx, key);
+        if (!s.contains(key) || !s[key].is_array()) {
+            ctx.error("expected an array of [x, y] points");
+            return out;
+        }
+        for (const Json& p : s[key]) {
+            Vec2 v;
+            if (!readVec2(p, v)) {
+                ctx.error("expected [x, y], got " + p.dump());
+                return {};
+            }
+            out.push_back(v);
+        }
+        return out;
+    }
+};
+
+void addPart(Sprite& sp, std::vector<std::vector<Vec2>> outlines, Color c) {
+    bool any = false;
+    for (auto& o : outlines) any = any || o.size() >= 3;
+    if (any) sp.parts.push_back({std::move(outlines), c});
+}
+
+void addStroke(Sprite& sp, const std::vector<Vec2>& pts, float width, Color c, bool closed) {
+    if (pts.size() < 2 || width <= 0) return;
+    if (closed) {
+        std::vector<Vec2> l, r;
+        geometry::offsetPolyline(pts, width * 0.5f, true, l, r);
+        addPart(sp, {l, r}, c);
+    } else {
+        addPart(sp, {geometry::strokeOutline(pts, width)}, c);
+    }
+}
+
+// A filled shape given as a function of its inset (so an outline is the full shape under the inset fill).
+template <class MakeFn>
+void addFilled(Sprite& sp, ShapeReader& r, MakeFn make) {
+    Color fill{1, 1, 1, 1};
+    bool hasFill = r.color("fill", fill) || r.color("color", fill);
+    if (!hasFill && !r.has("outline")) hasFill = true;  // a bare shape is white
+    Color outline{0, 0, 0, 1};
+    bool hasOutline = r.color("outline", outline);
+    float w = r.number("outlineWidth", 0.04f);
+    if (hasOutline && w > 0) addPart(sp, {make(0.0f)}, outline);
+    if (hasFill) addPart(sp, {make(hasOutline ? w : 0.0f)}, fill);
+}
+
+void addFace(Sprite& sp, Vec2 c, float s, const std::string& mood, Color ink) {
+    Vec2 eyeL{c.x - 0.2f * s, c.y + 0.08f * s}, eyeR{c.x + 0.2f * s, c.y + 0.08f * s};
+    float eyeR0 = 0.075f * s;
+    if (mood == "sleepy") {
+        for (Vec2 e : {eyeL, eyeR})
+            addStroke(sp, geometry::arcPoints(e + Vec2{0, 0.03f * s}, eyeR0, 200, 340, 10), 0.035f * s, ink, false);
+    } else {
+        for (Vec2 e : {eyeL, eyeR}) {
+            addPart(sp, {geometry::ellipse(e, {eyeR0, eyeR0 * 1.15f}, 32)}, ink);
+            addPart(sp, {geometry::ellipse(e + Vec2{0.025f * s, 0.03f * s}, {eyeR0 * 0.35f, eyeR0 * 0.35f}, 16)},
+                    Color{1, 1, 1, 0.95f});
+        }
+    }
+    if (mood == "surprised") {
+        addPart(sp, {geometry::ellipse({c.x, c.y - 0.17f * s}, {0.07f * s, 0.09f * s}, 24)}, ink);
+    } else if (mood == "calm" || mood == "sleepy") {
+        addStroke(sp, geometry::arcPoints({c.x, c.y - 0.02f * s}, 0.13f * s, 235, 305, 12), 0.04f * s, ink, false);
+    } else {
+        addStroke(sp, geometry::arcPoints({c.x, c.y - 0.0f * s}, 0.17f * s, 210, 330, 16), 0.045f * s, ink, false);
+        Color blush{1.0f, 0.45f, 0.5f, 0.45f};
+        addPart(sp, {geometry::ellipse({c.x - 0.32f * s, c.y - 0.08f * s}, {0.07f * s, 0.045f * s}, 20)}, blush);
+        addPart(sp, {geometry::ellipse({c.x + 0.32f * s, c.y - 0.08f * s}, {0.07f * s, 0.045f * s}, 20)}, blush);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::fromJson(const Json& data, ReadContext& ctx) {
+    auto sp = std::make_shared<Sprite>();
+    if (!data.is_object()) {
+        ctx.error("a sprite is an object with \"shapes\"");
+        return nullptr;
+    }
+    if (!data.contains("shapes") || !data["shapes"].is_array()) {
+        ScopedPath p(ctx, "shapes");
+        ctx.error("expected an array of shapes");
+        return nullptr;
+    }
+    const Json& shapes = data["shapes"];
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        ScopedPath p(ctx, "shapes[" + std::to_string(i) + "]");
+        const Json& s = shapes[i];
+        if (!s.is_object() || !s.contains("type") || !s["type"].is_string()) {
+            ctx.error("a shape needs a \"type\"");
+            continue;
+        }
+        ShapeReader r{s, ctx};
+        std::string type = s["type"].get<std::string>();
+        if (type == "circle") {
+            Vec2 c = r.vec2("center", {});
+            float rad = r.number("radius", 0.5f);
+            addFilled(*sp, r, [&](float in) {
+                float k = std::max(rad - in, 0.0f);
+                return geometry::ellipse(c, {k, k}, kCircleSegments);
+            });
+        } else if (type == "ellipse") {
+            Vec2 c = r.vec2("center", {});
+            Vec2 radii = r.vec2("radii", {0.5f, 0.3f}, true);
+            float rot = r.number("rotation", 0);
+            addFilled(*sp, r, [&](float in) {
+                return geometry::ellipse(c, {std::max(radii.x - in, 0.0f), std::max(radii.y - in, 0.0f)},
+                                         kCircleSegments, rot);
+            });
+        } else if (type == "box") {
+            Vec2 c = r.vec2("center", {});
+            Vec2 size = r.vec2("size", {1, 1}, true);
+            float rad = r.number("radius", 0);
+            float rot = r.number("rotation", 0);
+            addFilled(*sp, r, [&](float in) {
+                return geometry::roundedRect(c, {std::max(size.x - 2 * in, 0.0f), std::max(size.y - 2 * in, 0.0f)},
+                                             std::max(rad - in, 0.0f), rot, true, 10);
+            });
+        } else if (type == "polygon") {
+            std::vector<Vec2> pts = r.points("points");
+            if (pts.size() < 3) {
+                ctx.error("a polygon needs at least 3 points");
+                continue;
+            }
+            Color fill{1, 1, 1, 1};
+            if (!r.color("fill", fill)) r.color("color", fill);
+            addPart(*sp, {pts}, fill);
+            Color outline;
+            if (r.color("outline", outline)) addStroke(*sp, pts, r.number("outlineWidth", 0.04f), outline, true);
+        } else if (type == "arc") {
+            Color c{0, 0, 0, 1};
+            r.color("color", c);
+            float rad = r.number("radius", 0.5f);
+            float from = r.number("from", 0), to = r.number("to", 180);
+            int seg = std::max(4, static_cast<int>(std::fabs(to - from) / 6.0f));
+            addStroke(*sp, geometry::arcPoints(r.vec2("center", {}), rad, from, to, seg), r.number("width", 0.05f), c,
+                      std::fabs(to - from) >= 360.0f);
+        } else if (type == "stroke") {
+            Color c{0, 0, 0, 1};
+            r.color("color", c);
+            std::vector<Vec2> pts = r.points("points");
+            bool closed = s.value("closed", false);
+            addStroke(*sp, pts, r.number("width", 0.05f), c, closed);
+        } else if (type == "face") {
+            Color ink{0.22f, 0.13f, 0.1f, 1};
+            r.color("color", ink);
+            std::string mood = s.value("mood", std::string("happy"));
+            if (mood != "happy" && mood != "calm" && mood != "surprised" && mood != "sleepy") {
+                ScopedPath mp(ctx, "mood");
+                ctx.error("unknown mood '" + mood + "' (happy, calm, surprised, sleepy)");
+            }
+            addFace(*sp, r.vec2("center", {}), r.number("size", 1.0f), mood, ink);
+        } else if (type == "text") {
+            SpriteText t;
+            if (!s.contains("text") || !s["text"].is_string()) {
+                ctx.error("a text shape needs \"text\"");
+                continue;
+            }
+            t.text = s["text"].get<std::string>();
+            t.center = r.vec2("center", {});
+            t.size = r.number("size", 0.3f);
+            t.color = Color{0, 0, 0, 1};
+            r.color("color", t.color);
+            t.bold = s.value("bold", true);
+            sp->texts.push_back(std::move(t));
+        } else {
+            ScopedPath tp(ctx, "type");
+            ctx.error("unknown shape type '" + type +
+                      "' (circle, ellipse, box, polygon, arc, stroke, face, text)");
+        }
+    }
+    if (ctx.failed()) return nullptr;
+    // Bounds: the given size around the origin, else the shapes' extent.
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (auto& part : sp->parts)
+        for (auto& o : part.outlines)
+            for (Vec2 p : o) {
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+    for (auto& t : sp->texts) {
+        lo = {std::min(lo.x, t.center.x - t.size * 0.5f), std::min(lo.y, t.center.y - t.size * 0.5f)};
+        hi = {std::max(hi.x, t.center.x + t.size * 0.5f), std::max(hi.y, t.center.y + t.size * 0.5f)};
+    }
+    if (lo.x > hi.x) lo = hi = Vec2{};
+    if (data.contains("size")) {
+        Vec2 size;
+        if (!readVec2(data["size"], size) || size.x <= 0 || size.y <= 0) {
+            ScopedPath p(ctx, "size");
+            ctx.error("expected a positive [w, h], got " + data["size"].dump());
+            return nullptr;
+        }
+        lo = size * -0.5f;
+        hi = size * 0.5f;
+    }
+    sp->min = lo;
+    sp->max = hi;
+    return sp;
+}
+
+std::shared_ptr<Sprite> Sprite::loadAsset(const std::string& path, const Json& data, ReadContext& ctx) {
+    auto sp = fromJson(data, ctx);
+    if (sp) sp->path = path;
+    return sp;
+}
+
+void paintSprite(DrawList& list, const Sprite& sprite, const std::function<Vec2(Vec2)>& toScreen, Color tint,
+                 float pixelsPerUnit) {
+    std::vector<std::vector<Vec2>> screen;
+    for (const SpritePart& part : sprite.parts) {
+        Color c = part.color * tint;
+        if (c.a <= 0) continue;
+        screen.resize(part.outlines.size());
+        for (size_t k = 0; k < part.outlines.size(); ++k) {
+            screen[k].clear();
+            for (Vec2 p : part.outlines[k]) screen[k].push_back(toScreen(p));
+        }
+        list.fillOutlines(screen, c, true);
+    }
+    for (const SpriteText& t : sprite.texts) {
+        TextItem item;
+        item.text = t.text;
+        Vec2 at = toScreen(t.center);
+        item.box = {at.x, at.y, 0, 0};
+        item.size = t.size * pixelsPerUnit;
+        item.color = t.color * tint;
+        item.align = TextAlign::Center;
+        item.valign = TextVAlign::Middle;
+        item.bold = t.bold;
+        if (item.size >= 1) list.addText(std::move(item));
+    }
+}
+
+}  // namespace engine

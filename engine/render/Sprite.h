@@ -1,0 +1,59 @@
+#pragma once
+// A sprite is data: shapes (circles, ellipses, rounded boxes, polygons, arcs and strokes), fills, outlines, simple
+// faces and text, read from assets/sprites/<path>.json and turned into outlines once, at load.
+//   {"size": [w, h] (optional; default: the shapes' bounds), "shapes": [
+//      {"type": "circle", "center": [x, y], "radius": r, "fill": colour, "outline": colour, "outlineWidth": w},
+//      {"type": "ellipse", "center": [x, y], "radii": [rx, ry], ...},
+//      {"type": "box", "center": [x, y], "size": [w, h], "radius": corner, "rotation": degrees, ...},
+//      {"type": "polygon", "points": [[x, y], ...], ...},
+//      {"type": "arc", "center": [x, y], "radius": r, "from": degrees, "to": degrees, "width": w, "color": c},
+//      {"type": "stroke", "points": [[x, y], ...], "width": w, "color": c, "closed": false},
+//      {"type": "face", "center": [x, y], "size": s, "mood": "happy" | "calm" | "surprised" | "sleepy", "color": c},
+//      {"type": "text", "text": "7", "center": [x, y], "size": h, "color": c, "bold": true}]}
+// Coordinates are the object's local units, y up.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct SpritePart {
+    // Closed outlines filled together (a ring is an outer and an inner outline wound the other way).
+    std::vector<std::vector<Vec2>> outlines;
+    Color color;
+};
+
+struct SpriteText {
+    std::string text;
+    Vec2 center;
+    float size = 0.3f;  // letter height in local units
+    Color color;
+    bool bold = true;
+};
+
+struct Sprite {
+    static constexpr const char* kFolder = "sprites";
+    std::string path;
+    std::vector<SpritePart> parts;  // painted in order
+    std::vector<SpriteText> texts;  // painted after the parts
+    Vec2 min, max;                  // local bounds
+    Vec2 size() const { return max - min; }
+
+    static std::shared_ptr<Sprite> loadAsset(const std::string& path, const Json& data, ReadContext& ctx);
+    // Builds a sprite from inline data (tests, tools).
+    static std::shared_ptr<Sprite> fromJson(const Json& data, ReadContext& ctx);
+};
+
+}  // namespace engine
+
+#include <functional>
+
+namespace engine {
+class DrawList;
+// Paints a sprite through a mapping from its local units to screen pixels; `pixelsPerUnit` sizes its text.
+void paintSprite(DrawList& list, const Sprite& sprite, const std::function<Vec2(Vec2)>& toScreen, Color tint,
+                 float pixelsPerUnit);
+}  // namespace engine

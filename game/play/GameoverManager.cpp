@@ -1,0 +1,115 @@
+#include "game/play/GameoverManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/play/Fruit.h"
+#include "game/play/GameManager.h"
+#include "game/play/Lookup.h"
+
+namespace game {
+
+void GameoverManager::describe(engine::ClassBuilder<GameoverManager>& c) {
+    c.field("deadLine", &GameoverManager::deadLine)
+        .field("fruitsParent", &GameoverManager::fruitsParent)
+        .field("durationThreshold", &GameoverManager::durationThreshold)
+        .field("timer", &GameoverManager::timer)
+        .field("timerOn", &GameoverManager::timerOn)
+        .field("isGameover", &GameoverManager::isGameover);
+    c.method("ManageGameover", &GameoverManager::ManageGameover)
+        .method("ActivateAndDeactivate", &GameoverManager::ActivateAndDeactivate);
+}
+
+void GameoverManager::onCreate() {
+    GameManager::onGameStateChanged.add(this, &GameoverManager::GameStateChangedCallback);
+    GameManager::onMix.add(this, &GameoverManager::MixCallback);
+}
+
+void GameoverManager::onDestroy() {
+    GameManager::onGameStateChanged.remove(this, &GameoverManager::GameStateChangedCallback);
+    GameManager::onMix.remove(this, &GameoverManager::MixCallback);
+}
+
+void GameoverManager::onUpdate() {
+    if (!isGameover) ManageGameover();
+}
+
+void GameoverManager::ManageGameover() {
+    if (!timerOn) {
+        if (IsFruitAboveLine()) StartTimer();
+        return;
+    }
+    ManageTimerOn();
+}
+
+void GameoverManager::ManageTimerOn() {
+    timer += engine::Time::delta();
+    if (!IsFruitAboveLine()) StopTimer();
+    if (timer >= durationThreshold) Gameover();
+}
+
+bool GameoverManager::IsFruitAboveLine() {
+    engine::SceneObject* parent = fruitsParent.get();
+    if (!parent) {
+        engine::Log::warningOnce("GameoverManager.fruitsParent", "GameoverManager has no fruitsParent; nothing is watched.");
+        return false;
+    }
+    // Copy: a piece's reaction must not invalidate the walk.
+    std::vector<engine::SceneObject*> pieces = parent->children();
+    for (engine::SceneObject* child : pieces) {
+        if (!child) continue;
+        Fruit* fruit = componentOf<Fruit>(*child);
+        if (!fruit) continue;  // not a piece
+        if (fruit->hasCollided && IsFruitAboveLine(*child)) return true;
+    }
+    return false;
+}
+
+bool GameoverManager::IsFruitAboveLine(engine::SceneObject& fruit) {
+    engine::SceneObject* line = deadLine.get();
+    if (!line) {
+        engine::Log::warningOnce("GameoverManager.deadLine", "GameoverManager has no deadLine; nothing is above it.");
+        return false;
+    }
+    float h = 0;
+    if (engine::SceneObject* bounds = fruit.child("bounds")) {
+        h = bounds->transform().localScale().y;
+    } else {
+        engine::Log::warningOnce("GameoverManager.bounds." + fruit.name(),
+                                 "Piece '" + fruit.name() + "' has no \"bounds\" child; measured by its centre.");
+    }
+    float y = fruit.transform().position().y;
+    return y - 0.5f * h > line->transform().position().y;
+}
+
+void GameoverManager::StartTimer() {
+    timer = 0;
+    timerOn = true;
+}
+
+void GameoverManager::StopTimer() {
+    timer = 0;
+    timerOn = false;
+}
+
+void GameoverManager::Gameover() {
+    engine::Log::error("Gameover");
+    isGameover = true;
+    if (GameManager* gm = GameManager::instance.get()) gm->SetGameoverState();
+    else engine::Log::warningOnce("GameoverManager.GameManager", "No GameManager: the game over is not announced.");
+}
+
+engine::Sequence GameoverManager::ActivateAndDeactivate() {
+    co_await engine::seconds(1.0f);
+    isGameover = false;
+}
+
+void GameoverManager::GameStateChangedCallback(GameState gameState) {
+    if (gameState == GameState::Revive) startSequence(ActivateAndDeactivate());
+}
+
+void GameoverManager::MixCallback() {
+    isGameover = true;
+    startSequence(ActivateAndDeactivate());
+}
+
+}  // namespace game

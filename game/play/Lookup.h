@@ -1,0 +1,17 @@
+#pragma once
+// Component lookups on the hot paths (contact reports, the per-frame dead-line walk): classes are compared by their
+// reflected description instead of a dynamic_cast per component.
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+
+namespace game {
+
+template <class T>
+T* componentOf(const engine::SceneObject& o) {
+    const engine::ClassInfo& wanted = T::staticClass();
+    for (auto& c : o.components())
+        if (c && c->classInfo().isA(wanted)) return static_cast<T*>(c.get());
+    return nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "game/play/PlayServices.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderModule.h"
+
+namespace game {
+
+void setShadowDistance(float distance) { engine::RenderSettings::setShadowDistance(distance); }
+float shadowDistance() { return engine::RenderSettings::shadowDistance(); }
+
+void sendProgressionStart(std::string_view name) {
+    engine::Log::warningOnce("analytics.progression",
+                             "No analytics service: progression start \"" + std::string(name) + "\" not sent.");
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "tests/game/play_TestSupport.h"
+
+namespace play_test {
+
+void FakeAchievements::describe(engine::ClassBuilder<FakeAchievements>& c) {
+    c.method("PlusProgress", &FakeAchievements::PlusProgress)
+        .method("AddProgress", &FakeAchievements::AddProgress)
+        .method("SaveAllAchievements", &FakeAchievements::SaveAllAchievements);
+}
+
+void UpdateHook::describe(engine::ClassBuilder<UpdateHook>&) {}
+
+void registerFakes() {
+    engine::ClassRegistry::add<FakeAchievements>("PlayTestFakeAchievements");
+    engine::ClassRegistry::add<UpdateHook>("PlayTestUpdateHook");
+}
+
+}  // namespace play_test
