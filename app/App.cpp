@@ -9,6 +9,7 @@
 #include "app/Runner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/Components.h"
 
@@ -131,6 +132,8 @@ int run(const AppOptions& o) {
     wo.dataDir = eo.data;
     if (!o.font.empty()) wo.fontPath = o.font;
     if (!window) engine::sdl::installHeadless(eng, wo);
+    // The sound device is chosen before the first scene, so sources that play on start reach it.
+    else engine::sdl::installSdlAudio(eng);
 
     std::string error;
     if (!eng.scenes().loadBuildList(error)) {
@@ -154,7 +157,8 @@ int run(const AppOptions& o) {
 
     if (window) return engine::sdl::runWindow(eng, wo);
 
-    if (!o.headless) std::fprintf(stderr, "mergedrop: no window yet; running headless and printing a dump\n");
+    if (!o.headless)
+        std::fprintf(stderr, "mergedrop: no display to open a window on; running headless and printing a dump\n");
     Runner runner(eng, o.frameTime);
     if (o.script.empty()) {
         long frames = o.frames < 0 ? 1 : o.frames;

@@ -25,8 +25,20 @@ bool parseFloat(const std::string& s, float& out) {
 
 }  // namespace
 
+void InputModule::setCaptured(bool captured) {
+    captured_ = captured;
+    if (!captured) return;
+    pending_.clear();
+    touches_.clear();
+    down_ = held_ = up_ = false;
+}
+
 void InputModule::input() {
     down_ = up_ = false;
+    if (captured_) {
+        pending_.clear();
+        return;
+    }
     // Fingers that ended last frame are gone; the rest are stationary until they move.
     std::erase_if(touches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
     for (Touch& t : touches_) t.phase = Touch::Phase::Stationary;

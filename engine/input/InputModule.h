@@ -19,8 +19,14 @@ public:
 
     explicit InputModule(Vec2 startPosition) : position_(startPosition), pressPosition_(startPosition) {}
 
-    void queue(const Event& e) { pending_.push_back(e); }
+    void queue(const Event& e) {
+        if (!captured_) pending_.push_back(e);
+    }
     void input() override;
+
+    // While something takes every input (a full-screen video), the game sees no press, hold or release.
+    void setCaptured(bool captured);
+    bool captured() const { return captured_; }
 
     bool down() const { return down_; }
     bool held() const { return held_; }
@@ -33,6 +39,7 @@ private:
     std::vector<Event> pending_;
     std::vector<Touch> touches_;
     bool down_ = false, held_ = false, up_ = false;
+    bool captured_ = false;
     Vec2 position_, pressPosition_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/services/ServicesModule.h"
 
+#include "engine/input/InputModule.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderModule.h"
@@ -12,6 +14,8 @@ ServicesModule::ServicesModule(Engine& engine) : engine_(engine) {
     ads_.onShowingChanged = [this](bool showing) {
         if (showing) raiseShield();
         else lowerShield();
+        // The game reads the pointer directly too (the claw): nothing reaches it under the video.
+        if (auto* input = engine_.module<InputModule>()) input->setCaptured(showing);
     };
 }
 

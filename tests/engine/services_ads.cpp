@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Pointer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/services/ServicesModule.h"
 #include "engine/ui/UiModule.h"
@@ -215,4 +216,26 @@ TEST_F(ServicesAds, WhileAVideoShowsItTakesEveryPointerHit) {
     eng.frames(1);
     EXPECT_EQ(m->shield(), nullptr);
     EXPECT_EQ(ui->hitTest(centre), button);
+}
+
+TEST_F(ServicesAds, WhileAVideoShowsTheGameSeesNoPointer) {
+    ads->start("abc123xyz");
+    engine::Pointer::feedDown({100, 100});
+    eng.frames(1);
+    EXPECT_TRUE(engine::Pointer::held());
+    ads->showRewarded();
+    EXPECT_FALSE(engine::Pointer::held()) << "a press under way is let go when the video starts";
+    engine::Pointer::feedUp({100, 100});
+    engine::Pointer::feedDown({120, 120});
+    eng.frames(1);
+    EXPECT_FALSE(engine::Pointer::down());
+    EXPECT_FALSE(engine::Pointer::up());
+    EXPECT_FALSE(engine::Pointer::held());
+    ads->reportClose();
+    eng.frames(1);
+    engine::Pointer::feedDown({120, 120});
+    engine::Pointer::feedUp({120, 120});
+    eng.frames(1);
+    EXPECT_TRUE(engine::Pointer::down());
+    EXPECT_TRUE(engine::Pointer::up());
 }

@@ -56,9 +56,7 @@ TEST(UiRunner, ThePanelScreenshotsAtHalfAndFullPhoneSize) {
         auto file = dir / "panel.png";
         std::string size = std::to_string(w) + "x" + std::to_string(h);
         testing_support::writeFile(dir / "script.txt", "frames 2\nscreenshot " + file.string() + "\n");
-        // Leak checking is off for this run only: the font library keeps what it opened for text until the
-        // process ends (the drawing is what is checked here; memory errors are still caught).
-        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(MERGEDROP_BINARY) + " --headless --data " +
+        std::string cmd = std::string(MERGEDROP_BINARY) + " --headless --data " +
                           (dir / "data").string() + " " + panelArgs(size) + " --script " +
                           (dir / "script.txt").string() + " >/dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;

@@ -20,15 +20,15 @@ namespace {
 
 class Runner {
 public:
-    explicit Runner(const std::string& dataDir) {
+    Runner(const std::string& dataDir, const std::string& errFile) {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
             dup2(in[0], STDIN_FILENO);
             dup2(out[1], STDOUT_FILENO);
-            int devnull = open("/dev/null", O_WRONLY);
-            if (devnull >= 0) dup2(devnull, STDERR_FILENO);
+            int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (err >= 0) dup2(err, STDERR_FILENO);
             close(in[1]);
             close(out[0]);
             execl(MERGEDROP_BINARY, MERGEDROP_BINARY, "--headless", "--scene", "MuscleScene", "--seed", "11", "--size",
@@ -40,17 +40,25 @@ public:
         to_ = fdopen(in[1], "w");
         from_ = fdopen(out[0], "r");
     }
-    ~Runner() {
+    ~Runner() { finish(); }
+    // Ends the runner; its exit status (a sanitizer's leak report makes it non-zero).
+    int finish() {
         if (to_) {
             fputs("quit\n", to_);
             fclose(to_);
+            to_ = nullptr;
         }
-        if (from_) fclose(from_);
+        if (from_) {
+            fclose(from_);
+            from_ = nullptr;
+        }
         if (pid_ > 0) {
             int status = 0;
             waitpid(pid_, &status, 0);
             exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            pid_ = -1;
         }
+        return exitStatus_;
     }
     bool ok() const { return pid_ > 0 && to_ && from_; }
     void send(const std::string& lines) {
@@ -99,7 +107,8 @@ TEST(ScreensSoak, TwoHundredGamesKeepMemoryFlat) {
     int games = std::getenv("MERGEDROP_SOAK_GAMES") ? std::atoi(std::getenv("MERGEDROP_SOAK_GAMES")) : 200;
     int early = std::min(20, games);
     auto data = testing_support::makeTempDir("soak");
-    Runner run(data.string());
+    std::string errFile = (data / "runner-stderr.txt").string();
+    Runner run((data / "store").string(), errFile);
     ASSERT_TRUE(run.ok());
     std::mt19937 rng(5);
     std::uniform_int_distribution<int> xs(110, 430);
@@ -137,4 +146,9 @@ TEST(ScreensSoak, TwoHundredGamesKeepMemoryFlat) {
     RecordProperty("rss_late_kib", std::to_string(rssLate));
     EXPECT_EQ(store["store"]["Coins"], 10 * games);
     EXPECT_LE(rssLate - rssEarly, 2048) << "resident memory grew by more than 2 MiB";
+    EXPECT_EQ(run.finish(), 0) << "see " << errFile;
+    std::ifstream err(errFile);
+    std::string line;
+    while (std::getline(err, line))
+        EXPECT_EQ(line.find("Sanitizer"), std::string::npos) << line;
 }

@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include "engine/ui/UiModule.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -147,7 +149,6 @@ int runWindow(Engine& engine, const WindowOptions& o) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     Log::info(std::string("window: ") + (info.name ? info.name : "?") + " renderer");
-    installSdlAudio(engine);
     engine.setScreenSize(o.width, o.height);
 
     int status = 0;
@@ -200,6 +201,15 @@ int runWindow(Engine& engine, const WindowOptions& o) {
                     case SDL_MOUSEBUTTONUP:
                         if (e.button.button == SDL_BUTTON_LEFT)
                             Pointer::feedUp(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                        break;
+                    case SDL_MOUSEWHEEL:
+                        if (auto* ui = engine.module<UiModule>()) {
+                            int mx = 0, my = 0;
+                            SDL_GetMouseState(&mx, &my);
+                            float notches = e.wheel.preciseY;
+                            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                            ui->wheel(toScreen(static_cast<float>(mx), static_cast<float>(my)), notches);
+                        }
                         break;
                     case SDL_MOUSEMOTION:
                         Pointer::feedMove(toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
