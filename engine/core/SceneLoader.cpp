@@ -285,10 +285,10 @@ void SceneLoader::resolve(World& world, ReadContext& ctx, const std::vector<Scen
         std::string_view path = d.path;
         if (path.rfind("scene:", 0) == 0) {
             path.remove_prefix(6);
-            std::vector<SceneObject*> roots;
+            // The scene being built comes first: while it loads, the outgoing scene's objects are still there.
+            std::vector<SceneObject*> roots(sceneRoots.begin(), sceneRoots.end());
             for (auto* r : world.roots())
                 if (!r->isMarkedForDestroy()) roots.push_back(r);
-            for (auto* r : sceneRoots) roots.push_back(r);
             target = findByPath(roots, path);
         } else if (d.base) {
             target = (path.empty() || path == ".") ? d.base : d.base->find(path);

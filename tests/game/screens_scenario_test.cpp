@@ -63,7 +63,7 @@ TEST(ScreensScenario, TitlePlayGameOverDeclineFinishNextKeepsBest) {
     EXPECT_EQ(r.dumps[6]["store"]["orangesKey"], score / 10);
     // Next: a fresh game in the same mode, the best score kept.
     const Json& fresh = r.dumps[7];
-    EXPECT_EQ(fresh["scene"]["name"], "MuscleScene");
+    EXPECT_EQ(fresh["scene"]["name"], "ZandelScene");
     EXPECT_EQ(fresh["GameManager.gameState"], "Menu");
     EXPECT_EQ(fresh["ScoreManager.score"], 0);
     EXPECT_EQ(fresh["ScoreManager.bestScore"], score);

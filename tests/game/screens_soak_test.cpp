@@ -145,10 +145,19 @@ TEST(ScreensSoak, TwoHundredGamesKeepMemoryFlat) {
     RecordProperty("rss_early_kib", std::to_string(rssEarly));
     RecordProperty("rss_late_kib", std::to_string(rssLate));
     EXPECT_EQ(store["store"]["Coins"], 10 * games);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer holds freed blocks in quarantine by design, so only leaks and errors count there.
+    std::printf("soak: built with AddressSanitizer; the memory limit is not applied\n");
+#else
     EXPECT_LE(rssLate - rssEarly, 2048) << "resident memory grew by more than 2 MiB";
+#endif
     EXPECT_EQ(run.finish(), 0) << "see " << errFile;
     std::ifstream err(errFile);
     std::string line;
     while (std::getline(err, line))
         EXPECT_EQ(line.find("Sanitizer"), std::string::npos) << line;
+    if (!HasFailure()) {
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
 }
