@@ -53,6 +53,12 @@ struct RunResult {
 };
 RunResult runRunner(const std::string& args, const std::string& script);
 
+// Options for an engine whose screen is w x h pixels.
+TestEngineOptions sized(int w, int h);
+
+// Width and height from a PNG file's header; zero when the file is not a PNG.
+std::pair<int, int> pngSize(const std::filesystem::path& file);
+
 // Writes a file (creating folders), for fixture assets made inside a test.
 void writeFile(const std::filesystem::path& p, const std::string& text);
 

@@ -8,14 +8,7 @@
 using namespace engine;
 using testing_support::TestEngine;
 
-namespace {
-testing_support::TestEngineOptions sized(int w, int h) {
-    testing_support::TestEngineOptions o;
-    o.width = w;
-    o.height = h;
-    return o;
-}
-}  // namespace
+using testing_support::sized;
 
 namespace {
 struct Seen {

@@ -15,15 +15,7 @@ std::string panelArgs(const std::string& size) {
     return "--assets " + (testing_support::testDir() / "fixtures" / "ui").string() + " --scene Panel --size " + size;
 }
 
-// Width and height from a PNG's header; zero when the file is not a PNG.
-std::pair<int, int> pngSize(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char h[24] = {};
-    in.read(reinterpret_cast<char*>(h), sizeof h);
-    if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
-    auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
-    return {be(16), be(20)};
-}
+using testing_support::pngSize;
 
 }  // namespace
 

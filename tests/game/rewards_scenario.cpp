@@ -106,18 +106,7 @@ dump time GameManager.mixOn GameManager.gameState AchievementManager.achievement
     std::filesystem::remove_all(assets, ec);
 }
 
-namespace {
-
-std::pair<int, int> pngSize(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char h[24] = {};
-    in.read(reinterpret_cast<char*>(h), sizeof h);
-    if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
-    auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
-    return {be(16), be(20)};
-}
-
-}  // namespace
+using testing_support::pngSize;
 
 // A toast over the play field, then the video overlay, as the window would draw them.
 TEST(RewardsScenario, ScreenshotsOfAToastAndOfTheVideo) {
