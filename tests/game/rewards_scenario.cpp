@@ -73,7 +73,7 @@ ads close
 frames 2
 dump time GameManager.mixOn GameManager.gameState AchievementManager.achievements
 )");
-    if (r.err.find("not available yet in this build") != std::string::npos) GTEST_SKIP() << "no ad service";
+    ASSERT_EQ(r.err.find("not available yet in this build"), std::string::npos) << "the ad service is missing";
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 6u) << r.out;
     const auto& d = r.dumps;
@@ -110,7 +110,7 @@ using testing_support::pngSize;
 
 // A toast over the play field, then the video overlay, as the window would draw them.
 TEST(RewardsScenario, ScreenshotsOfAToastAndOfTheVideo) {
-    if (!std::filesystem::exists(repoAssets() / "scenes" / "ZandelScene.json")) GTEST_SKIP() << "no play scene yet";
+
     auto assets = makeTempDir("shot-assets");
     std::filesystem::copy(repoAssets(), assets, std::filesystem::copy_options::recursive);
     engine::Json scene;
@@ -133,7 +133,7 @@ frames 120
 call GameManager.SetReviveState
 frames 60
 screenshot )" + (out / "video.png").string() + "\n");
-    if (r.err.find("not available yet in this build") != std::string::npos) GTEST_SKIP() << "no renderer in this build";
+    ASSERT_EQ(r.err.find("not available yet in this build"), std::string::npos) << "the renderer is missing";
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(pngSize(out / "toast.png"), std::make_pair(540, 960));
     EXPECT_EQ(pngSize(out / "video.png"), std::make_pair(540, 960));

@@ -126,7 +126,7 @@ struct RewardedVideo : ::testing::Test {
     void SetUp() override {
         {
             TestEngine probe;
-            if (!servicesPresent()) GTEST_SKIP() << "this build has no ad service or no sound";
+            ASSERT_TRUE(servicesPresent()) << "this build has no ad service or no sound";
         }
         rig.emplace();
     }
@@ -348,7 +348,7 @@ TEST(RewardedVideoEagerService, SecondRequestDuringAVideoDoesNotRestoreTimeUnder
     ASSERT_EQ(roots.size(), 2u);
     auto* ads = roots[0]->getComponent<adsManager>();
     Sound music = soundOn(roots[1]);
-    if (!music.c) GTEST_SKIP() << "this build has no sound";
+    ASSERT_TRUE(music.c) << "this build has no sound";
     eng.frames(1);
     ads->ShowRewarded();
     ads->ShowRewarded();  // the player taps the other aid's button while the first video shows
@@ -387,7 +387,7 @@ TEST(RewardedVideoKey, TheKeyIsASettingThatNeverShows) {
                                c.data + R"("}]})");
         eng.frames(1);
         engine::AdService* service = engine::adService();
-        if (!service) GTEST_SKIP() << "this build has no ad service";
+        ASSERT_TRUE(service) << "this build has no ad service";
         EXPECT_EQ(service->started(), c.started);
         auto* ads = roots[0]->getComponent<adsManager>();
         engine::Json fields = ads->classInfo().writeFields(ads);
