@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/core/Log.h"
+#include "engine/services/Analytics.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayServices.h"
 #include "tests/engine/TestEngine.h"
@@ -48,6 +51,20 @@ TEST_F(PlayState, PlayEntersGameAndSameStateRaisesAgain) {
     gm->SetGameoverState();
     EXPECT_EQ(states, (std::vector<GameState>{GameState::Game, GameState::Gameover, GameState::Gameover}));
     EXPECT_FALSE(gm->IsReviveState());
+}
+
+TEST_F(PlayState, EveryGameStartSendsOneProgressionStartNamedForTheFirstMode) {
+    gm->SetGameState();
+    gm->SetGameoverState();
+    gm->SetGameState();
+    std::ifstream in(engine::Analytics::file());
+    std::vector<engine::Json> events;
+    for (std::string line; std::getline(in, line);) events.push_back(engine::Json::parse(line));
+    ASSERT_EQ(events.size(), 2u);
+    for (auto& e : events) {
+        EXPECT_EQ(e["event"], "progressionStart");
+        EXPECT_EQ(e["name"], "ZandelScene");
+    }
 }
 
 TEST_F(PlayState, CoinReviveEntersReviveClearsFlagAndReports) {

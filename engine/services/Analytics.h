@@ -1,0 +1,16 @@
+#pragma once
+#include <filesystem>
+#include <string_view>
+
+namespace engine {
+
+// The analytics service. The local one appends each event as a JSON line to "analytics.log" in the data folder
+// (nothing leaves the machine); an engine without a data folder keeps no record.
+class Analytics {
+public:
+    static void start();
+    static void progressionStart(std::string_view name);
+    static std::filesystem::path file();
+};
+
+}  // namespace engine
