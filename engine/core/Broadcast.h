@@ -44,9 +44,9 @@ public:
         s->owner = Ref<Object>(owner);
         s->fn = std::move(fn);
         s->ownerId = owner;
-        s->id = ++nextId_;
+        uint64_t id = s->id = ++nextId_;
         subs_.push_back(std::move(s));
-        return s_lastId();
+        return id;
     }
     void removeById(uint64_t id) {
         for (auto it = subs_.begin(); it != subs_.end(); ++it)
@@ -98,7 +98,6 @@ private:
         std::memcpy(k.data(), &method, sizeof(M));
         return k;
     }
-    uint64_t s_lastId() const { return nextId_; }
     void prune() {
         for (auto it = subs_.begin(); it != subs_.end();) {
             if (!(*it)->owner) { (*it)->removed = true; it = subs_.erase(it); }

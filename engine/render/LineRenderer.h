@@ -22,14 +22,11 @@ public:
     Vec3 getPosition(int index) const;
     void setWidth(float w) { startWidth = endWidth = w; }
 
-    Color color() const override { return color_; }
-    void setColor(Color c) override { color_ = c; }
     Bounds bounds() const override;
     void draw(RenderContext& ctx) override;
 
 private:
     std::vector<Vec3> worldPoints() const;
-    Color color_{1, 1, 1, 1};
 };
 
 }  // namespace engine

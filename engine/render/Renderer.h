@@ -49,13 +49,14 @@ public:
     const Material* firstMaterial() const { return materials.empty() ? nullptr : &materials.front(); }
     void setMaterial(const Material& m);
     // The colour property that animation curves and effects drive (a sprite's colour, a line's colour, ...).
-    virtual Color color() const { return Color{}; }
-    virtual void setColor(Color) {}
+    virtual Color color() const { return color_; }
+    virtual void setColor(Color c) { color_ = c; }
     // World-space bounds of what is drawn.
     virtual Bounds bounds() const;
     virtual void draw(RenderContext& ctx) = 0;
 
 protected:
+    Color color_{1, 1, 1, 1};
     // The base colour with the first material's tint, alpha and reveal looks applied.
     Color shaded(Color base) const;
 };

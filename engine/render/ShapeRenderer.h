@@ -11,17 +11,15 @@ const EnumNames& describeEnum(ShapeKind*);
 class ShapeRenderer : public Renderer {
     MD_COMPONENT(ShapeRenderer)
 public:
+    ShapeRenderer() { color_ = {0.8f, 0.8f, 0.8f, 1}; }
+
     ShapeKind shape = ShapeKind::Box;
     Vec3 size{1, 1, 1};
     bool lit = true;
 
-    Color color() const override { return color_; }
-    void setColor(Color c) override { color_ = c; }
     Bounds bounds() const override;
     void draw(RenderContext& ctx) override;
 
-private:
-    Color color_{0.8f, 0.8f, 0.8f, 1};
 };
 
 }  // namespace engine

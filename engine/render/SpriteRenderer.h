@@ -12,13 +12,9 @@ public:
     bool flipX = false;
     bool flipY = false;
 
-    Color color() const override { return color_; }
-    void setColor(Color c) override { color_ = c; }
     Bounds bounds() const override;
     void draw(RenderContext& ctx) override;
 
-private:
-    Color color_{1, 1, 1, 1};
 };
 
 }  // namespace engine

@@ -15,13 +15,9 @@ public:
     TextAlign alignment = TextAlign::Center;
     bool bold = false;
 
-    Color color() const override { return color_; }
-    void setColor(Color c) override { color_ = c; }
     Bounds bounds() const override;
     void draw(RenderContext& ctx) override;
 
-private:
-    Color color_{1, 1, 1, 1};
 };
 
 }  // namespace engine
