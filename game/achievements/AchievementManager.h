@@ -59,10 +59,11 @@ public:
     void onStart() override;
     void onUpdate() override;
 
-    void AddProgress(std::string itemName, int amount);
-    void PlusProgress(std::string itemName, int amount);
+    // The reports other classes send; virtual so a test can stand in for the registry and record them.
+    virtual void AddProgress(std::string itemName, int amount);
+    virtual void PlusProgress(std::string itemName, int amount);
     void ResetProgress(std::string itemName, int amount);
-    void SaveAllAchievements();
+    virtual void SaveAllAchievements();
     void LoadAllAchievements();
     void EnqueueAchievementNotification(std::string achievementName, std::string achievementDescription,
                                         engine::Asset<engine::Sprite> achievementIcon);

@@ -14,7 +14,7 @@
 #include "game/play/Children.h"
 #include "game/play/FruitManager.h"
 #include "game/play/GameManager.h"
-#include "game/play/Subsystems.h"
+#include "game/screens/AudioManager.h"
 
 namespace game {
 
@@ -220,9 +220,7 @@ engine::Sequence Fruit::ActivateAndDeactivate() {
 }
 
 void Fruit::PlaySound() {
-    engine::Component* audio = playSound.get();
-    if (!audio) return;  // no sound link: no sound
-    invokeByName(audio, "AudioManager", "PlayMergeSound");
+    if (AudioManager* audio = playSound.get()) audio->PlayMergeSound();  // no sound link: no sound
 }
 
 void Fruit::EnablePhysicsShhake() {

@@ -20,6 +20,8 @@ struct Sprite;
 
 namespace game {
 
+class AudioManager;
+
 class Children;
 
 // A piece: a small ragdoll held in the claw until dropped, or released at once when made by a merge.
@@ -38,7 +40,7 @@ public:
     FruitType fruitType = FruitType::Unu;
     bool hasCollided = false;
     engine::Ref<engine::ParticleSystem> mergeParticles;
-    engine::Ref<engine::Component> playSound;  // the scene's audio manager, when there is one
+    engine::Ref<AudioManager> playSound;  // the scene's audio manager, when there is one
     std::vector<engine::Ref<engine::Body2D>> ragdollRigidbodies;
     std::vector<engine::Ref<engine::Collider2D>> ragdollColliders;
     std::vector<engine::Ref<engine::Hinge2D>> ragdollHingers;

@@ -3,7 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/play/PlayServices.h"
-#include "game/play/Subsystems.h"
+#include "game/achievements/AchievementManager.h"
+#include "game/play/MixManager.h"
+#include "game/rewards/adsManager.h"
 
 namespace game {
 
@@ -41,7 +43,7 @@ void GameManager::onCreate() {
 }
 
 void GameManager::onStart() {
-    achievementManager = findComponentByClass("AchievementManager");
+    achievementManager = engine::findFirst<AchievementManager>();
     setShadowDistance(20.0f);
     SetGameState(GameState::Menu);
 }
@@ -63,7 +65,7 @@ void GameManager::SetGameoverState() { SetGameState(GameState::Gameover); }
 
 void GameManager::SetReviveState() {
     reviveOn = true;
-    callSubsystem("adsManager", "ShowRewarded");
+    ShowRewarded();
 }
 
 void GameManager::SetReviveStateOn() {
@@ -77,13 +79,14 @@ void GameManager::SetMix() {
     int stored = engine::store().getInt("mixesKey", 0);
     mixOn = true;
     if (stored < 1) {
-        callSubsystem("adsManager", "ShowRewarded");
+        ShowRewarded();
         return;
     }
     if (!mixesbutton) return;  // cooldown: the request stays pending
     mixesbutton = false;
     SetRewardedMix();
-    callSubsystem("MixManager", "DecreaseMixes", {engine::Json(1)});
+    if (MixManager* mixes = MixManager::Instance.get()) mixes->DecreaseMixes(1);
+    else engine::Log::warningOnce("GameManager.MixManager", "No MixManager in the scene: MixManager.DecreaseMixes skipped.");
     callLater("MixesButtonOn", 1.5f);
 }
 
@@ -96,8 +99,14 @@ void GameManager::SetRewardedMix() {
 void GameManager::MixesButtonOn() { mixesbutton = true; }
 
 void GameManager::PlusProgress(const char* key, int amount) {
-    invokeByName(achievementManager.get(), "AchievementManager", "PlusProgress",
-                 {engine::Json(key), engine::Json(amount)});
+    if (AchievementManager* a = achievementManager.get()) a->PlusProgress(key, amount);
+    else engine::Log::warningOnce("GameManager.AchievementManager", "No AchievementManager in the scene: AchievementManager.PlusProgress skipped.");
+}
+
+void GameManager::ShowRewarded() {
+    // The request stays pending (reviveOn / mixOn) until a video grants it.
+    if (adsManager* ads = adsManager::Instance.get()) ads->ShowRewarded();
+    else engine::Log::warningOnce("GameManager.adsManager", "No adsManager in the scene: adsManager.ShowRewarded skipped.");
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "game/play/GameTypes.h"
 
+namespace game { class AchievementManager; }
+
 namespace game {
 
 // Owns the state of a play scene and grants the two aids, a revive and a mix.
@@ -35,8 +37,9 @@ private:
     void SetGameState(GameState s);
     void SetGame();
     void PlusProgress(const char* key, int amount);
+    void ShowRewarded();
 
-    engine::Ref<engine::Component> achievementManager;
+    engine::Ref<AchievementManager> achievementManager;
     GameState gameState = GameState::Menu;
     bool mixesbutton = true;
 };

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/play/Children.h"
 #include "game/play/GameManager.h"
-#include "game/play/Subsystems.h"
+#include "game/achievements/AchievementManager.h"
 
 namespace game {
 
@@ -29,7 +29,7 @@ void MergeManager::onCreate() {
 }
 
 void MergeManager::onStart() {
-    achievementManager = findComponentByClass("AchievementManager");
+    achievementManager = engine::findFirst<AchievementManager>();
     sceneNumber = engine::Scenes::activeIndex();
     reviveOnOff = false;
 }
@@ -88,9 +88,7 @@ void MergeManager::AddProgressDoubleAchievements() {
         case 3: key = "doubledino"; break;
         default: return;
     }
-    if (!achievementManager) return;  // no registry: the merge goes on
-    invokeByName(achievementManager.get(), "AchievementManager", "PlusProgress",
-                 {engine::Json(key), engine::Json(1)});
+    if (AchievementManager* a = achievementManager.get()) a->PlusProgress(key, 1);  // no registry: the merge goes on
 }
 
 engine::Quat MergeManager::CalculateAverageRotation(engine::Quat a, engine::Quat b) {

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class AchievementManager;
+
 class Children;
 
 // Turns the first same-tier report of a frame into a merge: both pieces go, one of the next tier comes.
@@ -39,7 +41,7 @@ private:
     engine::Sequence ClearLastSender();
     engine::Sequence ReviveOnOff();
 
-    engine::Ref<engine::Component> achievementManager;
+    engine::Ref<AchievementManager> achievementManager;
     engine::Ref<Children> lastSender;
     bool reviveOnOff = false;
     int sceneNumber = 0;

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/play/MergeManager.h"
-#include "game/play/Subsystems.h"
+#include "game/achievements/AchievementManager.h"
 
 namespace game {
 
@@ -67,7 +67,7 @@ void ScoreManager::onCreate() {
 }
 
 void ScoreManager::onStart() {
-    achievementManager = findComponentByClass("AchievementManager");
+    achievementManager = engine::findFirst<AchievementManager>();
     sceneNumber = engine::Scenes::activeIndex();
     UpdateScoreText();
     UpdateCoinsText();
@@ -133,10 +133,10 @@ void ScoreManager::CalculateOranges() {
     UpdateOrangesScoreText();
     UpdateCoinsText();
     SaveOrangesData();
-    Achievement("PlusProgress", "orange", oranges);
-    Achievement("PlusProgress", "any", 1);
-    Achievement("PlusProgress", "ice", 10);
-    if (const char* k = ModeKey(2)) Achievement("PlusProgress", k, 1);
+    PlusProgress("orange", oranges);
+    PlusProgress("any", 1);
+    PlusProgress("ice", 10);
+    if (const char* k = ModeKey(2)) PlusProgress(k, 1);
     SaveAllAchievements();
     engine::store().flush();
 }
@@ -152,7 +152,7 @@ void ScoreManager::DecreaseCoins(int decreaseCoins) {
 void ScoreManager::AddCoins(int addCoins) {
     coins = saturatingAdd(coins, addCoins);
     UpdateCoinsText();
-    Achievement("PlusProgress", "ice", addCoins);
+    PlusProgress("ice", addCoins);
     SaveAllAchievements();
     SaveOrangesData();
     engine::store().flush();
@@ -193,33 +193,39 @@ const char* ScoreManager::ModeKey(int column) const {
 }
 
 void ScoreManager::AddProgressTopAchievements() {
-    if (const char* k = ModeKey(0)) Achievement("PlusProgress", k, 1);
+    if (const char* k = ModeKey(0)) PlusProgress(k, 1);
 }
 
 void ScoreManager::AddProgressPointsAchievements() {
-    Achievement("AddProgress", "points", score);
-    if (const char* k = ModeKey(1)) Achievement("AddProgress", k, score);
+    AddProgress("points", score);
+    if (const char* k = ModeKey(1)) AddProgress(k, score);
 }
 
 void ScoreManager::AddProgressPointsFinishAchievements() {
-    Achievement("AddProgress", "points", newBestScore);
-    if (const char* k = ModeKey(1)) Achievement("AddProgress", k, score);
+    AddProgress("points", newBestScore);
+    if (const char* k = ModeKey(1)) AddProgress(k, score);
     SaveAllAchievements();
 }
 
 void ScoreManager::SaveAllAchievements() {
-    if (!achievementManager) return;
-    invokeByName(achievementManager.get(), "AchievementManager", "SaveAllAchievements");
+    if (AchievementManager* a = achievementManager.get()) a->SaveAllAchievements();
 }
 
-void ScoreManager::Achievement(const char* method, const char* key, int amount) {
+AchievementManager* ScoreManager::Registry() {
     // Without a registry the reports are skipped; score, labels and stored keys still update.
-    if (!achievementManager) {
+    AchievementManager* a = achievementManager.get();
+    if (!a)
         engine::Log::warningOnce("ScoreManager.AchievementManager",
                                  "No AchievementManager: achievement progress is not reported.");
-        return;
-    }
-    invokeByName(achievementManager.get(), "AchievementManager", method, {engine::Json(key), engine::Json(amount)});
+    return a;
+}
+
+void ScoreManager::PlusProgress(const char* key, int amount) {
+    if (AchievementManager* a = Registry()) a->PlusProgress(key, amount);
+}
+
+void ScoreManager::AddProgress(const char* key, int amount) {
+    if (AchievementManager* a = Registry()) a->AddProgress(key, amount);
 }
 
 }  // namespace game

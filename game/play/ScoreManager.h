@@ -12,6 +12,8 @@ class Text;
 
 namespace game {
 
+class AchievementManager;
+
 // Points of the game in progress, the stored best score, coins and oranges, and their labels.
 class ScoreManager : public engine::Component {
     MD_COMPONENT(ScoreManager)
@@ -55,10 +57,12 @@ private:
     void AddProgressPointsAchievements();
     void AddProgressPointsFinishAchievements();
     void SaveAllAchievements();
-    void Achievement(const char* method, const char* key, int amount);
+    AchievementManager* Registry();
+    void PlusProgress(const char* key, int amount);  // adds to the progress
+    void AddProgress(const char* key, int amount);   // sets it, as the registry names it
     const char* ModeKey(int column) const;
 
-    engine::Ref<engine::Component> achievementManager;
+    engine::Ref<AchievementManager> achievementManager;
     engine::Ref<engine::Text> gameScoreText;
     engine::Ref<engine::Text> gameScoreTextGameOver;
     engine::Ref<engine::Text> gameScoreTextGameOverFinish;

@@ -4,7 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/rewards/ByName.h"
+#include "engine/audio/SoundSource.h"
+#include "game/play/GameManager.h"
 
 namespace game {
 
@@ -82,17 +83,7 @@ void adsManager::onStart() {
 
     // The sources live at this moment, in the scene and among the kept-alive objects; never filled again.
     audioSources.clear();
-    const engine::ClassInfo* sound = engine::ClassRegistry::find("SoundSource");
-    if (!sound) {
-        engine::Log::warningOnce("adsManager.sound", "No sound sources known: videos pause no sound.");
-        return;
-    }
-    for (engine::Component* c : engine::world().components()) {
-        if (!c || !c->classInfo().isA(*sound)) continue;
-        const engine::SceneObject& o = c->object();
-        if (o.isMarkedForDestroy() || !o.activeInHierarchy()) continue;
-        audioSources.emplace_back(c);
-    }
+    for (engine::SoundSource* s : engine::findAll<engine::SoundSource>()) audioSources.emplace_back(s);
 }
 
 void adsManager::onApplicationPause(bool paused) {
@@ -123,12 +114,12 @@ void adsManager::LoadRewarded() {
 
 void adsManager::PauseAllAudio() {
     for (auto& r : audioSources)
-        if (engine::Component* c = r.get()) byname::call(*c, "Pause");
+        if (engine::SoundSource* s = r.get()) s->pause();
 }
 
 void adsManager::UnpauseAllAudio() {
     for (auto& r : audioSources)
-        if (engine::Component* c = r.get()) byname::call(*c, "Resume");
+        if (engine::SoundSource* s = r.get()) s->resume();
 }
 
 void adsManager::RestoreAfterVideo() {
@@ -139,15 +130,15 @@ void adsManager::RestoreAfterVideo() {
 }
 
 void adsManager::GrantPending() {
-    engine::Component* gm = byname::staticHolder("GameManager", "instance");
+    GameManager* gm = GameManager::instance.get();
     if (!gm) {
         engine::Log::warning("adsManager: no live GameManager when the video closed; nothing granted.");
         return;
     }
-    if (byname::boolField(*gm, "reviveOn")) byname::call(*gm, "SetReviveStateOn");
+    if (gm->reviveOn) gm->SetReviveStateOn();
     // Read again: granting the revive may have changed what is live.
-    gm = byname::staticHolder("GameManager", "instance");
-    if (gm && byname::boolField(*gm, "mixOn")) byname::call(*gm, "SetRewardedMix");
+    gm = GameManager::instance.get();
+    if (gm && gm->mixOn) gm->SetRewardedMix();
 }
 
 void adsManager::SdkInitializationCompletedEvent() {}

@@ -5,6 +5,10 @@
 #include "engine/core/Component.h"
 #include "engine/services/AdService.h"
 
+namespace engine {
+class SoundSource;
+}
+
 namespace game {
 
 // The kept-alive wrapper around the ad service: shows an opt-in rewarded video with time and sound stopped, and
@@ -48,8 +52,7 @@ private:
     std::string maskedKey() const;
     void setKey(const std::string& key);
 
-    // Sound sources are reached through the class registry, so this file needs no audio code.
-    std::vector<engine::Ref<engine::Component>> audioSources;
+    std::vector<engine::Ref<engine::SoundSource>> audioSources;
     std::string appKey;
     bool videoShowing = false;
     bool duplicate = false;

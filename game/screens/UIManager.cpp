@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "game/play/GameManager.h"
 #include "game/play/ScoreManager.h"
-#include "game/play/Subsystems.h"
 #include "game/screens/UrlOpener.h"
 
 namespace game {
@@ -204,9 +203,7 @@ void UIManager::BackFromSkins() { engine::Scenes::load(engine::Scenes::activeNam
 void UIManager::BuildWorld() { engine::Scenes::load("BuildScene"); }
 
 void UIManager::ShowLeaderBoard() {
-    // The platform's screen; while no service is installed, the holder's request stands in.
-    if (!callSubsystem("LeaderBoard", "ShowLeaderBoard"))
-        engine::Log::warning("UIManager: no leaderboard service; the leaderboard is not shown.");
+    engine::Log::warning("UIManager: no leaderboard service; the leaderboard is not shown.");
 }
 
 void UIManager::PrivacyPolicyButton() {

@@ -3,9 +3,7 @@
 namespace play_test {
 
 void FakeAchievements::describe(engine::ClassBuilder<FakeAchievements>& c) {
-    c.method("PlusProgress", &FakeAchievements::PlusProgress)
-        .method("AddProgress", &FakeAchievements::AddProgress)
-        .method("SaveAllAchievements", &FakeAchievements::SaveAllAchievements);
+    c.base<game::AchievementManager>();
 }
 
 void UpdateHook::describe(engine::ClassBuilder<UpdateHook>&) {}

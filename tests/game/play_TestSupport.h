@@ -7,19 +7,24 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
+#include "game/achievements/AchievementManager.h"
 
 namespace play_test {
 
-// Records what the play code reports; set as a component's `achievementManager` by a test.
-class FakeAchievements : public engine::Component {
+// Records what the play code reports; set as a component's `achievementManager` by a test. It is no registry:
+// it neither claims the singleton nor lives on across loads.
+class FakeAchievements : public game::AchievementManager {
     MD_COMPONENT(FakeAchievements)
 public:
     std::vector<std::pair<std::string, int>> plus;
     std::vector<std::pair<std::string, int>> set;
     int saves = 0;
-    void PlusProgress(std::string key, int amount) { plus.emplace_back(std::move(key), amount); }
-    void AddProgress(std::string key, int amount) { set.emplace_back(std::move(key), amount); }
-    void SaveAllAchievements() { ++saves; }
+    void onCreate() override {}
+    void onStart() override {}
+    void onUpdate() override {}
+    void PlusProgress(std::string key, int amount) override { plus.emplace_back(std::move(key), amount); }
+    void AddProgress(std::string key, int amount) override { set.emplace_back(std::move(key), amount); }
+    void SaveAllAchievements() override { ++saves; }
 };
 
 // Runs a queued action inside the next frame's update step, as a button click would.

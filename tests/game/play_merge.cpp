@@ -53,7 +53,7 @@ struct PlayMerge : ::testing::Test {
         fm = roots[2]->getComponent<FruitManager>();
         mm = roots[3]->getComponent<MergeManager>();
         ach = roots[4]->getComponent<play_test::FakeAchievements>();
-        *play_test::fieldOf<engine::Ref<engine::Component>>(mm, "achievementManager") = ach;
+        *play_test::fieldOf<engine::Ref<game::AchievementManager>>(mm, "achievementManager") = ach;
         MergeManager::onMergeProcessed.add(roots[4], [this](FruitType t, engine::Vec2 p) { processed.push_back({t, p}); });
         MergeManager::onMergeProcessedRotation.add(
             roots[4], [this](FruitType t, engine::Vec2, engine::Quat q) { rotated.push_back({t, q}); });

@@ -51,7 +51,7 @@ struct PlayScore : ::testing::Test {
         ASSERT_EQ(roots.size(), 3u);
         sm = roots[1]->getComponent<ScoreManager>();
         ach = roots[2]->getComponent<play_test::FakeAchievements>();
-        *play_test::fieldOf<engine::Ref<engine::Component>>(sm, "achievementManager") = ach;
+        *play_test::fieldOf<engine::Ref<game::AchievementManager>>(sm, "achievementManager") = ach;
         *play_test::fieldOf<int>(sm, "sceneNumber") = sceneNumber;
     }
     std::string label(const char* name) {
@@ -187,7 +187,7 @@ TEST_F(PlayScore, CountersSaturateInsteadOfOverflowing) {
 
 TEST_F(PlayScore, NoRegistryStillScoresAndStores) {
     make(1);
-    *play_test::fieldOf<engine::Ref<engine::Component>>(sm, "achievementManager") = nullptr;
+    *play_test::fieldOf<engine::Ref<game::AchievementManager>>(sm, "achievementManager") = nullptr;
     merge(FruitType::Unspe);
     EXPECT_EQ(sm->Score(), 55);
     sm->CalculateOranges();

@@ -28,7 +28,7 @@ struct PlayState : ::testing::Test {
         ASSERT_EQ(roots.size(), 2u);
         gm = roots[0]->getComponent<GameManager>();
         ach = roots[1]->getComponent<play_test::FakeAchievements>();
-        *play_test::fieldOf<engine::Ref<engine::Component>>(gm, "achievementManager") = ach;
+        *play_test::fieldOf<engine::Ref<game::AchievementManager>>(gm, "achievementManager") = ach;
         GameManager::onGameStateChanged.add(roots[1], [this](GameState s) { states.push_back(s); });
         GameManager::onMix.add(roots[1], [this] { ++mixes; });
     }
