@@ -1,0 +1,62 @@
+#pragma once
+// A small scene for the skin selectors: a drop controller with a claw spawn point, a score manager, an
+// achievement registry counting "claw", a grid of skins (each button with "Character", "Cerc" and "Checked"
+// images), the master button with a call bound in data, and the badge.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "tests/engine/TestEngine.h"
+
+namespace engine {
+class Button;
+}
+namespace game {
+class FruitManager;
+class SpawnClaws;
+}  // namespace game
+namespace play_test {
+class FakeAchievements;
+}
+
+namespace skins_test {
+
+struct FixtureOptions {
+    bool achievements = true;
+    bool scoreManager = true;
+    int claws = -1;       // claw templates in the spawn point; -1: one per skin
+    bool second = false;  // a second selector of the same type
+    bool imagesInData = false;  // set the three images of each skin in the selector's data too
+};
+
+class SkinsFixture : public ::testing::Test {
+protected:
+    std::unique_ptr<testing_support::TestEngine> eng;
+    game::FruitManager* fm = nullptr;
+    game::SpawnClaws* spawn = nullptr;
+    engine::Button* master = nullptr;
+    engine::SceneObject* badge = nullptr;
+    play_test::FakeAchievements* probe = nullptr;  // the master button's call bound in data counts here
+
+    // A fresh engine; `before` runs on the fresh store before the scene is built and started.
+    void make(const std::string& type, const std::vector<int>& prices, const std::function<void()>& before = {},
+              FixtureOptions o = {});
+
+    engine::Button* grid(int i) const;
+    void tap(int i);  // clicks grid button i, as a finger would
+    void pressMaster();
+    std::string picture(int i) const;  // the sprite path shown on skin i
+    bool cerc(int i) const;
+    bool checked(int i) const;
+    bool masterShown() const;
+    bool priceShown() const;
+    std::string caption() const;
+    std::string masterPicture() const;
+    std::string priceLabel() const;
+    std::string coinsLabel() const;
+    engine::Component* selector() const;
+};
+
+}  // namespace skins_test
