@@ -87,11 +87,9 @@ void SkinsFixture::make(const std::string& type, const std::vector<int>& prices,
         "currencyImage": "Canvas/Master/Coin", "masterButtonLockedSprite": "sk/mLocked",
         "masterButtonUnlockedSprite": "sk/mUnlocked", "masterButtonSelectedSprite": "sk/mSelected")" +
                            (type == "SkinSelector" ? R"(, "redButton": "Canvas/Badge")" : "") + "}";
-    std::string json = R"([
-      {"name": "Probe", "components": [{"type": "PlayTestFakeAchievements"}]},)" +
+    std::string json = R"([)" +
                        std::string(o.achievements ? R"(
-      {"name": "Registry", "components": [{"type": "AchievementManager", "achievements": [
-        {"achievementName": "Claws", "currency": "claw", "goal": 5}]}]},)"
+      {"name": "Registry", "components": [{"type": "PlayTestFakeAchievements"}]},)"
                                                   : "") +
                        std::string(o.scoreManager ? R"(
       {"name": "Score", "components": [{"type": "ScoreManager", "totaolCoinsScoreText": ["Canvas/CoinsLabel"]}]},)"
@@ -108,8 +106,9 @@ void SkinsFixture::make(const std::string& type, const std::vector<int>& prices,
         {"name": "Badge"},
         {"name": "Grid", "children": [)" +
                        skins + R"(]},
+        {"name": "Counter", "components": [{"type": "Button"}]},
         {"name": "Master", "components": [{"type": "Image"}, {"type": "Button", "onClick": [
-            {"target": "Probe", "method": "SaveAllAchievements"}]}],
+            {"target": "Canvas/Counter", "method": "Click"}]}],
          "children": [{"name": "Caption", "components": [{"type": "Text", "text": "scene text"}]},
                       {"name": "Price", "components": [{"type": "Text"}]},
                       {"name": "Coin", "components": [{"type": "Image"}]}]},
@@ -122,7 +121,9 @@ void SkinsFixture::make(const std::string& type, const std::vector<int>& prices,
     spawn = engine::world().findObject("Claw/Spawn")->getComponent<game::SpawnClaws>();
     master = engine::world().findObject("Canvas/Master")->getComponent<engine::Button>();
     badge = engine::world().findObject("Canvas/Badge");
-    probe = engine::world().findObject("Probe")->getComponent<play_test::FakeAchievements>();
+    registry = engine::findFirst<play_test::FakeAchievements>();
+    boundCalls = 0;
+    engine::world().findObject("Canvas/Counter")->getComponent<engine::Button>()->addListener([this] { ++boundCalls; });
 }
 
 engine::Button* SkinsFixture::grid(int i) const {

@@ -1,6 +1,6 @@
 #pragma once
-// A small scene for the skin selectors: a drop controller with a claw spawn point, a score manager, an
-// achievement registry counting "claw", a grid of skins (each button with "Character", "Cerc" and "Checked"
+// A small scene for the skin selectors: a drop controller with a claw spawn point, a score manager, a
+// recording achievement registry, a grid of skins (each button with "Character", "Cerc" and "Checked"
 // images), the master button with a call bound in data, and the badge.
 #include <functional>
 #include <memory>
@@ -38,7 +38,8 @@ protected:
     game::SpawnClaws* spawn = nullptr;
     engine::Button* master = nullptr;
     engine::SceneObject* badge = nullptr;
-    play_test::FakeAchievements* probe = nullptr;  // the master button's call bound in data counts here
+    play_test::FakeAchievements* registry = nullptr;  // records the progress reports
+    int boundCalls = 0;                                // the master button's call bound in data counts here
 
     // A fresh engine; `before` runs on the fresh store before the scene is built and started.
     void make(const std::string& type, const std::vector<int>& prices, const std::function<void()>& before = {},

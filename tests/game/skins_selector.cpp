@@ -140,7 +140,9 @@ TEST_F(Selector, UnlockExactPriceOneShortAndFree) {
             EXPECT_EQ(engine::store().getInt("Coins"), c.coins - c.price);
             EXPECT_EQ(ScoreManager::Instance->coins, c.coins - c.price);
             EXPECT_EQ(coinsLabel(), std::to_string(c.coins - c.price));
-            EXPECT_EQ(engine::store().getInt("Claws_progress"), 1) << "the claw achievement grows and is saved";
+            ASSERT_EQ(registry->plus.size(), 1u);
+            EXPECT_EQ(registry->plus[0], std::make_pair(std::string("claw"), 1));
+            EXPECT_EQ(registry->saves, 1);
             EXPECT_FALSE(masterShown());
             EXPECT_FALSE(priceShown());
             EXPECT_EQ(picture(1), "sk/sel1");
@@ -149,7 +151,7 @@ TEST_F(Selector, UnlockExactPriceOneShortAndFree) {
             EXPECT_TRUE(engine::Log::contains("Not enough coins to unlock this character.", engine::LogLevel::Info));
             EXPECT_FALSE(engine::store().hasKey("UnlockedCharacters1"));
             EXPECT_EQ(engine::store().getInt("Coins"), c.coins);
-            EXPECT_FALSE(engine::store().hasKey("Claws_progress"));
+            EXPECT_TRUE(registry->plus.empty());
             EXPECT_TRUE(masterShown());
             EXPECT_EQ(picture(1), "sk/lock1");
         }
@@ -215,9 +217,8 @@ TEST_F(Selector, MasterButtonKeepsOneCodeListenerAndItsBoundCalls) {
     EXPECT_EQ(master->onClick.runtimeCount(), 1u);
     ASSERT_EQ(master->onClick.bound.size(), 1u);
     tap(2);
-    int before = probe->saves;
     pressMaster();  // too few coins: only the bound call and the refusal
-    EXPECT_EQ(probe->saves, before + 1);
+    EXPECT_EQ(boundCalls, 1);
     EXPECT_EQ(master->onClick.runtimeCount(), 1u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(grid(i)->onClick.runtimeCount(), 1u) << "grid listeners are added once";
 }
