@@ -6,12 +6,11 @@ namespace engine {
 
 void AnimationModule::animate(double dt) {
     if (dt <= 0) return;
-    std::vector<Ref<AnimationController>> all;
-    for (AnimationController* c : findAll<AnimationController>()) all.emplace_back(c);
-    for (auto& r : all) {
-        AnimationController* c = r.get();
-        if (c && c->isActiveAndEnabled() && !c->object().isMarkedForDestroy()) c->advance(static_cast<float>(dt));
-    }
+    // The list is held for the pass, so controllers made or removed by an event do not disturb it; a controller
+    // destroyed meanwhile is only marked until the end of the frame, so its pointer stays valid.
+    FoundList<AnimationController> all = findAll<AnimationController>();
+    for (AnimationController* c : all)
+        if (c->isActiveAndEnabled() && !c->object().isMarkedForDestroy()) c->advance(static_cast<float>(dt));
 }
 
 void registerAnimationComponents() { ClassRegistry::add<AnimationController>("AnimationController"); }

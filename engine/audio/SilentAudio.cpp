@@ -13,7 +13,7 @@ AudioBackend::Voice nextVoiceId() {
 }  // namespace
 
 AudioBackend::Voice SilentAudio::play(std::shared_ptr<const SoundClip> clip, float volume, bool muted, bool loop) {
-    if (!clip || clip->samples.empty()) return 0;
+    if (!clip || clip->sampleCount() == 0) return 0;
     Voice v = nextVoiceId();
     VoiceState s;
     s.clip = std::move(clip);

@@ -1,8 +1,10 @@
 #include "engine/audio/SoundClip.h"
 
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace engine {
 
@@ -177,7 +179,28 @@ uint32_t hashOf(const std::string& s, size_t salt) {
     return static_cast<uint32_t>(std::hash<std::string>{}(s) ^ (salt * 0x9E3779B97F4A7C15ull)) | 1u;
 }
 
+std::atomic<long>& mixes() {
+    static std::atomic<long> n{0};
+    return n;
+}
+
+// Mixed asset clips by path and data: a later engine in the same process (tests, a reloaded scene) reuses them.
+std::mutex& poolMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, std::shared_ptr<const std::vector<float>>>& pool() {
+    static std::map<std::string, std::shared_ptr<const std::vector<float>>> p;
+    return p;
+}
+
 }  // namespace
+
+struct SoundRecipe {
+    std::vector<VoiceData> voices;
+    double master = 1;
+    std::string seedName;  // the path: noise is seeded by it, so a clip sounds the same on every run
+};
 
 bool noteFrequency(const std::string& name, double& hz) {
     if (name.size() < 2) return false;
@@ -198,17 +221,53 @@ bool noteFrequency(const std::string& name, double& hz) {
     return true;
 }
 
+long SoundClip::mixCount() { return mixes().load(); }
+
+bool SoundClip::isMixed() const {
+    std::lock_guard<std::mutex> lock(poolMutex());
+    return samples_ != nullptr;
+}
+
+const std::vector<float>& SoundClip::samples() const {
+    std::call_once(mixed_, [this] {
+        std::shared_ptr<const std::vector<float>> found;
+        if (!cacheKey_.empty()) {
+            std::lock_guard<std::mutex> lock(poolMutex());
+            if (auto it = pool().find(cacheKey_); it != pool().end()) found = it->second;
+        }
+        if (!found) {
+            auto out = std::make_shared<std::vector<float>>(sampleCount_, 0.0f);
+            if (recipe_) {
+                for (size_t i = 0; i < recipe_->voices.size(); ++i)
+                    render(recipe_->voices[i], *out, sampleRate, hashOf(recipe_->seedName, i));
+                // A gentle limiter: loud chords round off instead of clipping.
+                for (float& s : *out) s = static_cast<float>(std::tanh(s * recipe_->master));
+            }
+            ++mixes();
+            found = std::move(out);
+            if (!cacheKey_.empty()) {
+                std::lock_guard<std::mutex> lock(poolMutex());
+                pool().emplace(cacheKey_, found);
+            }
+        }
+        std::lock_guard<std::mutex> lock(poolMutex());
+        samples_ = std::move(found);
+    });
+    return *samples_;
+}
+
 float SoundClip::peak() const {
     float p = 0;
-    for (float s : samples) p = std::max(p, std::fabs(s));
+    for (float s : samples()) p = std::max(p, std::fabs(s));
     return p;
 }
 
 std::vector<int16_t> SoundClip::toPcm16(int channels) const {
     channels = std::clamp(channels, 1, 8);
     std::vector<int16_t> out;
-    out.reserve(samples.size() * static_cast<size_t>(channels));
-    for (float s : samples) {
+    const std::vector<float>& mono = samples();
+    out.reserve(mono.size() * static_cast<size_t>(channels));
+    for (float s : mono) {
         auto v = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
         for (int c = 0; c < channels; ++c) out.push_back(v);
     }
@@ -303,10 +362,13 @@ std::shared_ptr<SoundClip> SoundClip::fromJson(const Json& data, ReadContext& ct
     for (auto& v : voices) end = std::max(end, v.start + v.duration);
     if (length > 0) end = length;
     end = std::min(end, kMaxSeconds);
-    clip->samples.assign(static_cast<size_t>(end * clip->sampleRate), 0.0f);
-    for (size_t i = 0; i < voices.size(); ++i) render(voices[i], clip->samples, clip->sampleRate, hashOf(path, i));
-    // A gentle limiter: loud chords round off instead of clipping.
-    for (float& s : clip->samples) s = static_cast<float>(std::tanh(s * master));
+    clip->sampleCount_ = static_cast<size_t>(end * clip->sampleRate);
+    auto recipe = std::make_shared<SoundRecipe>();
+    recipe->voices = std::move(voices);
+    recipe->master = master;
+    recipe->seedName = path;
+    clip->recipe_ = std::move(recipe);
+    if (!path.empty()) clip->cacheKey_ = path + '\n' + data.dump();
     return clip;
 }
 

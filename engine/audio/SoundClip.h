@@ -1,6 +1,7 @@
 #pragma once
 // A sound is data: voices (a waveform at a pitch that may sweep, shaped by an envelope) and tunes (notes in
-// sequence), mixed into mono samples once, at load. assets/sounds/<path>.json:
+// sequence), read and checked at load, mixed into mono samples the first time they are asked for (once per
+// process for an asset: silent audio never asks). assets/sounds/<path>.json:
 //   {"volume": 0.8, "length": seconds (optional: pads or cuts; a loop's period),
 //    "voices": [{"wave": "sine" | "triangle" | "square" | "saw" | "noise", "pitch": 440 | "A4",
 //                "pitchEnd": 220 | "A3" (optional sweep target), "sweep": "exp" | "linear",
@@ -11,12 +12,15 @@
 // A voice's fields may also sit at the top level for a one-voice sound.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/core/Assets.h"
 
 namespace engine {
+
+struct SoundRecipe;  // the checked voices of a clip, enough to mix it
 
 struct SoundClip {
     static constexpr const char* kFolder = "sounds";
@@ -25,9 +29,13 @@ struct SoundClip {
 
     std::string path;
     int sampleRate = kSampleRate;
-    std::vector<float> samples;  // mono, -1..1
 
-    double length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0; }
+    // Known without mixing, so the books of silent audio never pay for synthesis.
+    size_t sampleCount() const { return sampleCount_; }
+    double length() const { return sampleRate > 0 ? static_cast<double>(sampleCount_) / sampleRate : 0; }
+    // Mono, -1..1; mixed on the first call (thread-safe), shared by every clip of the same asset data.
+    const std::vector<float>& samples() const;
+    bool isMixed() const;
     float peak() const;
     // Interleaved 16-bit samples for `channels` channels at the clip's rate.
     std::vector<int16_t> toPcm16(int channels = 1) const;
@@ -35,6 +43,15 @@ struct SoundClip {
     static std::shared_ptr<SoundClip> loadAsset(const std::string& path, const Json& data, ReadContext& ctx);
     // Builds a clip from inline data (tests, tools). Null with errors in `ctx` when the data is bad.
     static std::shared_ptr<SoundClip> fromJson(const Json& data, ReadContext& ctx, const std::string& path = {});
+    // How many clips this process has mixed so far (benchmarks and tests watch it).
+    static long mixCount();
+
+private:
+    size_t sampleCount_ = 0;
+    std::shared_ptr<const SoundRecipe> recipe_;
+    std::string cacheKey_;  // empty: not shared (inline data without a path)
+    mutable std::once_flag mixed_;
+    mutable std::shared_ptr<const std::vector<float>> samples_;
 };
 
 // A note name ("A4", "C#5", "Eb3") as a frequency in Hz; false when it is not one.

@@ -120,7 +120,7 @@ T* findFirst(bool includeInactive = false) {
     return world().findFirst<T>(includeInactive);
 }
 template <class T>
-std::vector<T*> findAll(bool includeInactive = false) {
+FoundList<T> findAll(bool includeInactive = false) {
     return world().findAll<T>(includeInactive);
 }
 inline SceneObject* findObject(std::string_view name) { return world().findObject(name); }

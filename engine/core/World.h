@@ -1,4 +1,6 @@
 #pragma once
+#include <compare>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +16,52 @@
 namespace engine {
 
 class Engine;
+
+// What findAll answers: the components of a type in creation order, shared with the world's cache.
+template <class T>
+class FoundList {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = T*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = T* const*;
+        using reference = T*;
+        iterator() = default;
+        explicit iterator(void* const* p) : p_(p) {}
+        T* operator*() const { return static_cast<T*>(*p_); }
+        T* operator[](difference_type n) const { return static_cast<T*>(p_[n]); }
+        iterator& operator++() { ++p_; return *this; }
+        iterator operator++(int) { iterator t = *this; ++p_; return t; }
+        iterator& operator--() { --p_; return *this; }
+        iterator operator--(int) { iterator t = *this; --p_; return t; }
+        iterator& operator+=(difference_type n) { p_ += n; return *this; }
+        iterator& operator-=(difference_type n) { p_ -= n; return *this; }
+        iterator operator+(difference_type n) const { return iterator(p_ + n); }
+        friend iterator operator+(difference_type n, iterator i) { return i + n; }
+        iterator operator-(difference_type n) const { return iterator(p_ - n); }
+        difference_type operator-(const iterator& o) const { return p_ - o.p_; }
+        auto operator<=>(const iterator&) const = default;
+
+    private:
+        void* const* p_ = nullptr;
+    };
+
+    FoundList() = default;
+    explicit FoundList(std::shared_ptr<const std::vector<void*>> items) : items_(std::move(items)) {}
+    size_t size() const { return items_ ? items_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    T* operator[](size_t i) const { return static_cast<T*>((*items_)[i]); }
+    T* front() const { return (*this)[0]; }
+    iterator begin() const { return iterator(items_ ? items_->data() : nullptr); }
+    iterator end() const { return iterator(items_ ? items_->data() + items_->size() : nullptr); }
+    std::vector<T*> toVector() const { return {begin(), end()}; }
+    operator std::vector<T*>() const { return toVector(); }
+
+private:
+    std::shared_ptr<const std::vector<void*>> items_;
+};
 
 // Owns every object, runs their lifecycle and answers lookups.
 class World {
@@ -48,19 +96,17 @@ public:
         return nullptr;
     }
     // Answers from a cache while no component was created or removed and no object changed activation, so modules
-    // may look their components up every frame.
+    // may look their components up every frame without allocating. The list keeps its items while held, even if
+    // the world changes meanwhile.
     template <class T>
-    std::vector<T*> findAll(bool includeInactive = false) const {
+    FoundList<T> findAll(bool includeInactive = false) const {
         auto& entry = findCache_[std::make_pair(std::type_index(typeid(T)), includeInactive)];
-        if (entry.generation != generation_) {
+        if (entry.generation != generation_ || !entry.items) {
             auto fresh = findAllUncached<T>(includeInactive);
-            entry.items.assign(fresh.begin(), fresh.end());
+            entry.items = std::make_shared<const std::vector<void*>>(fresh.begin(), fresh.end());
             entry.generation = generation_;
         }
-        std::vector<T*> out;
-        out.reserve(entry.items.size());
-        for (void* p : entry.items) out.push_back(static_cast<T*>(p));
-        return out;
+        return FoundList<T>(entry.items);
     }
     template <class T>
     std::vector<T*> findAllUncached(bool includeInactive = false) const {
@@ -144,7 +190,7 @@ private:
     uint64_t generation_ = 1;
     struct FindCache {
         uint64_t generation = 0;
-        std::vector<void*> items;
+        std::shared_ptr<const std::vector<void*>> items;
     };
     struct KeyHash {
         size_t operator()(const std::pair<std::type_index, bool>& k) const { return k.first.hash_code() * 2 + k.second; }

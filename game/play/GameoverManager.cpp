@@ -53,9 +53,10 @@ bool GameoverManager::IsFruitAboveLine() {
         engine::Log::warningOnce("GameoverManager.fruitsParent", "GameoverManager has no fruitsParent; nothing is watched.");
         return false;
     }
-    // Copy: a piece's reaction must not invalidate the walk.
-    std::vector<engine::SceneObject*> pieces = parent->children();
-    for (engine::SceneObject* child : pieces) {
+    // Only reads happen in this walk (nothing reacts), so the children are walked in place, by index.
+    const std::vector<engine::SceneObject*>& pieces = parent->children();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        engine::SceneObject* child = pieces[i];
         if (!child) continue;
         Fruit* fruit = componentOf<Fruit>(*child);
         if (!fruit) continue;  // not a piece

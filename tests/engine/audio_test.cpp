@@ -99,8 +99,8 @@ TEST(AudioClip, TheGamesSoundsLoadAndSitAtSensibleLevels) {
         EXPECT_GT(clip->peak(), 0.2f) << c.path;
         EXPECT_LT(clip->peak(), 0.95f) << c.path << " leaves headroom";
         // Starts and ends at rest, so neither the start nor a loop's seam clicks.
-        EXPECT_LT(std::fabs(clip->samples.front()), 0.02f) << c.path;
-        EXPECT_LT(std::fabs(clip->samples.back()), 0.02f) << c.path;
+        EXPECT_LT(std::fabs(clip->samples().front()), 0.02f) << c.path;
+        EXPECT_LT(std::fabs(clip->samples().back()), 0.02f) << c.path;
     }
 }
 
@@ -224,4 +224,24 @@ TEST_F(AudioSources, PlayOnStartPlaysWhenTheObjectBecomesActiveAndDeactivatingSt
     menu->setActive(false);
     EXPECT_FALSE(click->isPlaying());
     EXPECT_TRUE(books->voices().empty());
+}
+
+TEST_F(AudioSources, SilentAudioNeverMixesAndAnAssetIsMixedOncePerProcess) {
+    long before = SoundClip::mixCount();
+    fx->play();
+    music->play();
+    eng.seconds(fx->clip()->length() + 0.05);
+    EXPECT_EQ(SoundClip::mixCount(), before) << "the silent books need only the length";
+    EXPECT_FALSE(fx->clip()->isMixed());
+
+    // Two loads of the same asset data (a second engine in this process) share one mix.
+    ReadContext ctx("test");
+    auto a = SoundClip::fromJson(Json::parse(R"({"pitch": 330, "duration": 0.05})"), ctx, "shared-test-clip");
+    auto b = SoundClip::fromJson(Json::parse(R"({"pitch": 330, "duration": 0.05})"), ctx, "shared-test-clip");
+    ASSERT_TRUE(a && b) << ctx.errorText();
+    before = SoundClip::mixCount();
+    EXPECT_EQ(a->samples(), b->samples());
+    EXPECT_EQ(SoundClip::mixCount(), before + 1);
+    auto other = SoundClip::fromJson(Json::parse(R"({"pitch": 660, "duration": 0.05})"), ctx, "shared-test-clip");
+    EXPECT_NE(other->samples(), a->samples()) << "changed data under the same path is mixed afresh";
 }
