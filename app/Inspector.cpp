@@ -88,8 +88,13 @@ Component* Inspector::findComponent(const std::string& objectPath, const std::st
     return nullptr;
 }
 
-bool Inspector::resolve(const std::string& selector, Target& t, std::string& error) {
-    std::string path, rest = selector;
+namespace {
+
+// "path:Type.field" -> its three parts; the type must be a registered class.
+bool splitSelector(const std::string& selector, std::string& path, std::string& type, std::string& field,
+                   std::string& error) {
+    std::string rest = selector;
+    path.clear();
     if (size_t colon = selector.rfind(':'); colon != std::string::npos) {
         path = selector.substr(0, colon);
         rest = selector.substr(colon + 1);
@@ -99,14 +104,48 @@ bool Inspector::resolve(const std::string& selector, Target& t, std::string& err
         }
     }
     size_t dot = rest.find_first_of(".[");
-    std::string type = rest.substr(0, dot);
+    type = rest.substr(0, dot);
     if (!engine::ClassRegistry::find(type)) {
         error = "unknown component type '" + type + "'";
         return false;
     }
-    t.field = dot == std::string::npos ? "" : rest.substr(dot + (rest[dot] == '.' ? 1 : 0));
+    field = dot == std::string::npos ? "" : rest.substr(dot + (rest[dot] == '.' ? 1 : 0));
+    return true;
+}
+
+// "Type.Method" or "path:Type.Method": where the method's name begins, or npos.
+size_t methodDot(const std::string& target) {
+    size_t dot = target.rfind('.');
+    size_t colon = target.rfind(':');
+    if (dot == std::string::npos || (colon != std::string::npos && dot < colon)) return std::string::npos;
+    return dot;
+}
+
+}  // namespace
+
+bool Inspector::resolve(const std::string& selector, Target& t, std::string& error) {
+    std::string path, type;
+    if (!splitSelector(selector, path, type, t.field, error)) return false;
     t.component = findComponent(path, type, error);
     return t.component != nullptr;
+}
+
+bool Inspector::check(const std::string& selector, bool isCall, std::string& error) const {
+    std::string path, type, field;
+    if (isCall) {
+        size_t dot = methodDot(selector);
+        if (dot == std::string::npos) {
+            error = "call takes Type.Method or path:Type.Method";
+            return false;
+        }
+        return splitSelector(selector.substr(0, dot), path, type, field, error);
+    }
+    if (!splitSelector(selector, path, type, field, error)) return false;
+    if (field.empty()) {
+        error = "set needs a field: Type.field VALUE";
+        return false;
+    }
+    return true;
 }
 
 Json Inspector::objectJson(SceneObject& o) {
@@ -249,9 +288,8 @@ bool Inspector::set(const std::string& selector, const std::string& valueText, s
 }
 
 bool Inspector::call(const std::string& target, const std::vector<std::string>& args, std::string& error) {
-    size_t dot = target.rfind('.');
-    size_t colon = target.rfind(':');
-    if (dot == std::string::npos || (colon != std::string::npos && dot < colon)) {
+    size_t dot = methodDot(target);
+    if (dot == std::string::npos) {
         error = "call takes Type.Method or path:Type.Method";
         return false;
     }

@@ -23,6 +23,9 @@ public:
 
     bool get(const std::string& selector, engine::Json& out, std::string& error);
     bool set(const std::string& selector, const std::string& valueText, std::string& error);
+    // The form of a set or call selector and its component type, without looking for the object (it may come
+    // with a scene that has not loaded yet).
+    bool check(const std::string& selector, bool isCall, std::string& error) const;
     // SELECTOR.Method with arguments (JSON values, or bare words as strings).
     bool call(const std::string& target, const std::vector<std::string>& args, std::string& error);
 

@@ -5,12 +5,42 @@
 #include <ostream>
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputModule.h"
 
 namespace app {
 
-Runner::Runner(engine::Engine& e, double frameTime) : engine_(e), inspector_(e), frameTime_(frameTime) {}
+Runner::Runner(engine::Engine& e, double frameTime) : engine_(e), inspector_(e), frameTime_(frameTime) {
+    // The runner's set and call run at the input step, so there must be one even in a bare engine.
+    if (!e.module<engine::InputModule>())
+        e.addModule(std::make_unique<engine::InputModule>(
+            engine::Vec2{e.screenWidth() * 0.5f, e.screenHeight() * 0.5f}));
+}
 
 void Runner::frame() { engine_.frame(frameTime_); }
+
+void Runner::atInputStep(int lineNumber, std::string what, std::function<bool(std::string&)> action) {
+    waiting_.emplace_back(lineNumber, std::move(what));
+    engine_.module<engine::InputModule>()->queueAction([this, lineNumber, action = std::move(action)] {
+        waiting_.pop_front();  // actions run in the order they were queued
+        std::string error;
+        if (!action(error) && failedLine_ == 0) {
+            failedLine_ = lineNumber;
+            failure_ = error;
+        }
+    });
+}
+
+bool Runner::runFrames(long n, double seconds, std::string& error) {
+    double target = engine_.clock().unscaledTime + seconds - 1e-9;
+    for (long i = 0; (n >= 0 ? i < n : engine_.clock().unscaledTime < target) && !engine_.quitRequested(); ++i) {
+        frame();
+        if (failedLine_ != 0) {
+            error = failure_;
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string Runner::stripComment(const std::string& line) {
     // '#' opens a comment where it starts a word and is followed by a space or the end ("#ff8800" is a value).
@@ -53,7 +83,6 @@ std::vector<std::string> Runner::split(const std::string& text) {
 }
 
 bool Runner::execute(const std::string& rawLine, int lineNumber, std::ostream& out, std::string& error) {
-    (void)lineNumber;
     std::string line = stripComment(rawLine);
     auto words = split(line);
     if (words.empty()) return true;
@@ -72,8 +101,7 @@ bool Runner::execute(const std::string& rawLine, int lineNumber, std::ostream& o
             error = "frames takes a whole number of frames";
             return false;
         }
-        for (long i = 0; i < static_cast<long>(n) && !engine_.quitRequested(); ++i) frame();
-        return true;
+        return runFrames(static_cast<long>(n), 0, error);
     }
     if (cmd == "seconds") {
         double s;
@@ -81,9 +109,7 @@ bool Runner::execute(const std::string& rawLine, int lineNumber, std::ostream& o
             error = "seconds takes a number of seconds";
             return false;
         }
-        double target = engine_.clock().unscaledTime + s - 1e-9;
-        while (engine_.clock().unscaledTime < target && !engine_.quitRequested()) frame();
-        return true;
+        return runFrames(-1, s, error);
     }
     if (cmd == "set") {
         if (args.size() < 2) {
@@ -94,14 +120,24 @@ bool Runner::execute(const std::string& rawLine, int lineNumber, std::ostream& o
         std::string value = line.substr(at);
         value.erase(0, value.find_first_not_of(" \t"));
         value.erase(value.find_last_not_of(" \t\r") + 1);
-        return inspector_.set(args[0], value, error);
+        // The store is the saved data, not the frame's objects: it is written at once, so a following load
+        // reads it.
+        if (args[0].rfind("store.", 0) == 0) return inspector_.set(args[0], value, error);
+        if (!inspector_.check(args[0], false, error)) return false;
+        atInputStep(lineNumber, cmd, [this, selector = args[0], value](std::string& e) {
+            return inspector_.set(selector, value, e);
+        });
+        return true;
     }
     if (cmd == "call") {
         if (args.empty()) {
             error = "call takes SELECTOR.Method [ARGS]";
             return false;
         }
-        return inspector_.call(args[0], std::vector<std::string>(args.begin() + 1, args.end()), error);
+        if (!inspector_.check(args[0], true, error)) return false;
+        atInputStep(lineNumber, cmd, [this, target = args[0], rest = std::vector<std::string>(args.begin() + 1, args.end())](
+                                         std::string& e) { return inspector_.call(target, rest, e); });
+        return true;
     }
     if (cmd == "load") {
         if (args.size() != 1) {
@@ -166,11 +202,14 @@ int Runner::run(std::istream& in, std::ostream& out, std::ostream& err) {
         ++n;
         std::string error;
         if (!execute(line, n, out, error)) {
-            err << "script line " << n << ": " << error << std::endl;
+            err << "script line " << (failedLine_ ? failedLine_ : n) << ": " << error << std::endl;
             return 2;
         }
         if (engine_.quitRequested()) break;
     }
+    if (!waiting_.empty())
+        err << "script line " << waiting_.front().first << ": warning: '" << waiting_.front().second
+            << "' never ran: set and call run at the next frame's input step, and no frame followed" << std::endl;
     return 0;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <deque>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -26,10 +28,18 @@ public:
     static std::string stripComment(const std::string& line);
 
 private:
+    // `set` of a field and `call` wait for the next frame's input step, in their place among the pointer events;
+    // a failure there is reported against the line that asked for it.
+    void atInputStep(int lineNumber, std::string what, std::function<bool(std::string&)> action);
+    bool runFrames(long n, double seconds, std::string& error);
+
     engine::Engine& engine_;
     Inspector inspector_;
     double frameTime_;
     bool quit_ = false;
+    std::deque<std::pair<int, std::string>> waiting_;  // queued set/call lines not yet run, oldest first
+    int failedLine_ = 0;                                // a queued line that failed at its input step
+    std::string failure_;
 };
 
 }  // namespace app

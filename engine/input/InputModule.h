@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -10,22 +11,26 @@ namespace engine {
 class InputModule : public Module {
 public:
     struct Event {
-        enum class Kind : uint8_t { Down, Move, Up, Touch };
+        // Action: something a script asked to run at the input step, in its place among the pointer events.
+        enum class Kind : uint8_t { Down, Move, Up, Touch, Action };
         Kind kind;
         Vec2 position;
         int id = 0;
         Touch::Phase phase = Touch::Phase::Began;
+        std::function<void()> action;
     };
+    using Sink = std::function<void(const Event&)>;
 
     explicit InputModule(Vec2 startPosition) : position_(startPosition), pressPosition_(startPosition) {}
 
-    void queue(const Event& e) {
-        if (!captured_) pending_.push_back(e);
-    }
+    void queue(Event e) { pending_.push_back(std::move(e)); }
+    // Runs `action` at the next input step, after the pointer events queued before it and before those after.
+    void queueAction(std::function<void()> action) { queue({Event::Kind::Action, {}, 0, {}, std::move(action)}); }
     void input() override;
 
-    // While something takes every input (a full-screen video), the game sees no press, hold or release.
-    void setCaptured(bool captured);
+    // While something takes every input (a full-screen video), the game sees no press, hold or release; the
+    // pointer events go to `sink` instead (the video's own controls), queued actions still run.
+    void setCaptured(bool captured, Sink sink = {});
     bool captured() const { return captured_; }
 
     bool down() const { return down_; }
@@ -36,10 +41,13 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
 
 private:
+    void take(const Event& e);
+
     std::vector<Event> pending_;
     std::vector<Touch> touches_;
     bool down_ = false, held_ = false, up_ = false;
     bool captured_ = false;
+    Sink sink_;
     Vec2 position_, pressPosition_;
 };
 

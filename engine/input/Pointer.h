@@ -14,7 +14,9 @@ struct Touch {
 };
 
 // The primary pointer as the game sees it during a frame. Events arrive between frames (window or runner) and are
-// taken in at the input step, so a press and release inside one frame show both down() and up().
+// taken in at the input step. A release that arrives in the same frame as its press is kept for the next frame, so
+// every press is seen down() in one frame and up() in a later one; a release followed by a new press in one frame
+// shows both.
 class Pointer {
 public:
     static bool down();      // went down this frame

@@ -1,6 +1,7 @@
 // The headless runner, as another program drives it: a script in, JSON dumps out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/Runner.h"
@@ -61,12 +62,56 @@ TEST(Runner, SetCallAndDumpReachComponentFields) {
     ASSERT_TRUE(runner.execute("set Probe.other Holder", 2, out, err)) << err;
     ASSERT_TRUE(runner.execute("call Probe.Add 5", 3, out, err)) << err;
     ASSERT_TRUE(runner.execute("call Holder/P:Probe.Bump", 4, out, err)) << err;
-    ASSERT_TRUE(runner.execute("dump Probe.speed Probe.counter Probe.other Holder/P:Probe", 5, out, err)) << err;
+    ASSERT_TRUE(runner.execute("frames 1", 5, out, err)) << err;
+    ASSERT_TRUE(runner.execute("dump Probe.speed Probe.counter Probe.other Holder/P:Probe", 6, out, err)) << err;
     Json j = Json::parse(out.str());
     EXPECT_FLOAT_EQ(j["Probe.speed"].get<float>(), 2.5f);
     EXPECT_EQ(j["Probe.counter"], 6);
     EXPECT_EQ(j["Probe.other"], "Holder") << "a reference prints as its object's path";
     EXPECT_EQ(j["Holder/P:Probe"]["label"], "x");
-    EXPECT_FALSE(runner.execute("call Probe.Add", 6, out, err));
+    ASSERT_TRUE(runner.execute("call Probe.Add", 7, out, err)) << "checked when it runs";
+    EXPECT_FALSE(runner.execute("frames 1", 8, out, err));
     EXPECT_NE(err.find("does not take 0 argument"), std::string::npos) << err;
+}
+
+TEST(Runner, SetAndCallRunAtTheNextInputStepAfterTheStartPass) {
+    fixtures::registerFixtures();
+    fixtures::events().clear();
+    TestEngine eng;
+    eng.build(R"({"name": "P", "components": [{"type": "Probe"}]})");
+    app::Runner runner(*eng, 1.0 / 60);
+    std::ostringstream out;
+    std::string err;
+    ASSERT_TRUE(runner.execute("call Probe.Bump", 1, out, err)) << err;
+    ASSERT_TRUE(runner.execute("set Probe.speed 3", 2, out, err)) << err;
+    ASSERT_TRUE(runner.execute("dump Probe.counter Probe.speed", 3, out, err)) << err;
+    EXPECT_EQ(Json::parse(out.str()), (Json{{"Probe.counter", 0}, {"Probe.speed", 0.0}})) << "nothing ran yet";
+    ASSERT_TRUE(runner.execute("frames 1", 4, out, err)) << err;
+    auto& ev = fixtures::events();
+    auto at = [&](const std::string& e) { return std::find(ev.begin(), ev.end(), e) - ev.begin(); };
+    ASSERT_LT(at("probe:bump"), static_cast<long>(ev.size()));
+    EXPECT_LT(at("probe:start"), at("probe:bump")) << "the call comes at the input step, after the start pass";
+    out.str("");
+    ASSERT_TRUE(runner.execute("dump Probe.counter Probe.speed", 5, out, err)) << err;
+    EXPECT_EQ(Json::parse(out.str()), (Json{{"Probe.counter", 1}, {"Probe.speed", 3.0}}));
+}
+
+TEST(Runner, AQueuedLineThatFailsIsNamedByItsOwnNumber) {
+    struct Case {
+        const char* script;
+        const char* message;
+        int status;
+    } cases[] = {
+        {"frames 1\ncall Nope.Go\n", "script line 2: unknown component type 'Nope'", 2},
+        {"frames 1\ncall GameManager\n", "script line 2: call takes Type.Method", 2},
+        {"frames 1\nset GameManager.noSuchField 3\nframes 1\ndump time\nframes 5\n",
+         "script line 2: GameManager has no field 'noSuchField'", 2},
+        {"frames 1\ncall GameManager.SetGameState\n", "script line 2: warning: 'call' never ran", 0},
+    };
+    for (auto& c : cases) {
+        auto r = testing_support::runRunner("--scene 1", c.script);
+        EXPECT_EQ(r.status, c.status) << c.script << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        if (c.status != 0) EXPECT_TRUE(r.dumps.empty()) << "the script stops at the frame that ran the bad line";
+    }
 }

@@ -28,7 +28,12 @@ TEST(InputPointer, DownHeldUpFromEvents) {
     const Case cases[] = {
         {"press, hold, release", {"d", "", "m", "u", ""},
          {{true, true, false}, {false, true, false}, {false, true, false}, {false, false, true}, {false, false, false}}},
-        {"down and up in one frame show both", {"du", ""}, {{true, false, true}, {false, false, false}}},
+        {"a release in its press's frame waits for the next", {"du", "", ""},
+         {{true, true, false}, {false, false, true}, {false, false, false}}},
+        {"two taps in one frame: two presses, each released a frame later", {"dudu", "", ""},
+         {{true, true, false}, {true, true, true}, {false, false, true}}},
+        {"a kept release keeps its place before later moves", {"dum", ""},
+         {{true, true, false}, {false, false, true}}},
         {"up, down in one frame: a new press", {"d", "ud", ""},
          {{true, true, false}, {true, true, true}, {false, true, false}}},
         {"up without a press is nothing", {"u", "m"}, {{false, false, false}, {false, false, false}}},

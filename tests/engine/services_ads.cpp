@@ -237,5 +237,6 @@ TEST_F(ServicesAds, WhileAVideoShowsTheGameSeesNoPointer) {
     engine::Pointer::feedUp({120, 120});
     eng.frames(1);
     EXPECT_TRUE(engine::Pointer::down());
+    eng.frames(1);
     EXPECT_TRUE(engine::Pointer::up());
 }

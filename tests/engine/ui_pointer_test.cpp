@@ -178,7 +178,9 @@ TEST_F(UiPointer, RunnerCommandsActOnAControlOrSayWhyNot) {
         EXPECT_EQ(ok, std::string(c.error).empty()) << c.command << " " << c.path << ": " << error;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
-    EXPECT_TRUE(uitest::calls().empty()) << "the click lands at the next input step";
+    EXPECT_TRUE(uitest::calls().empty()) << "the click lands at the next input steps";
+    eng.frames(1);
+    EXPECT_TRUE(uitest::calls().empty()) << "pressed now, released at the next frame";
     eng.frames(1);
     EXPECT_EQ(uitest::calls(), std::vector<std::string>{"probe.HitWith(2)"});
 }

@@ -187,7 +187,8 @@ TEST_F(PlayClaw, ClawTriggerForEachTier) {
     }
 }
 
-TEST_F(PlayClaw, PressAndReleaseInOneFrameTakesOnlyThePress) {
+TEST_F(PlayClaw, APressAndReleaseInOneFrameStillDrops) {
+    // A quick click: the input layer keeps the release for the next frame, so the press is taken, then the drop.
     make();
     eng->frames(1);
     gm->SetGameState();
@@ -195,14 +196,10 @@ TEST_F(PlayClaw, PressAndReleaseInOneFrameTakesOnlyThePress) {
     engine::Pointer::feedUp(screenAt(2));
     eng->frames(1);
     EXPECT_TRUE(fm->IsControlling());
-    EXPECT_EQ(heldCount(), 1) << "the release is not seen";
-    eng->frames(5);
     EXPECT_EQ(heldCount(), 1);
-    // The next press starts over: drag, then release.
-    tap(2, 30);
-    EXPECT_EQ(heldCount(), 0);
+    eng->frames(1);
+    EXPECT_EQ(heldCount(), 0) << "the release comes a frame later and drops the piece";
     EXPECT_FALSE(fm->IsControlling());
-    EXPECT_NEAR(fm->transform().position().x, 2, 0.05);
 }
 
 TEST_F(PlayClaw, PressHeldWhileControlIsOffIsTakenUpWhenControlReturns) {
