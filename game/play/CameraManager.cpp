@@ -32,9 +32,8 @@ void CameraManager::onStart() {
     float aspect = h != 0 ? static_cast<float>(engine::Screen::width()) / static_cast<float>(h) : 0.0f;
     mainCamera = getComponent<engine::Camera>();
     if (!mainCamera) engine::Log::warning("CameraManager on '" + object().path() + "' has no camera on its object.");
-    // Local position, so a rig above the camera can offset the whole framing.
-    if (aspect > kTallAspect) transform().setLocalPosition(kWideFraming);
-    startPos = transform().localPosition();
+    if (aspect > kTallAspect) transform().setPosition(kWideFraming);
+    startPos = transform().position();
 }
 
 void CameraManager::GameStateChangedCallback(GameState gameState) {
@@ -46,7 +45,7 @@ void CameraManager::GameStateChangedCallback(GameState gameState) {
             stopSequence(glide);
         }
         glide = startSequence(MoveCameraZ());
-        transform().setLocalPosition(startPos);
+        transform().setPosition(startPos);
     }
 }
 
@@ -55,7 +54,7 @@ engine::Sequence CameraManager::MoveCameraZ() {
     engine::Vec3 target{startPos.x, startPos.y, startPos.z + moveDistance};
     for (;;) {
         if (elapsed >= moveDuration) {
-            transform().setLocalPosition(target);
+            transform().setPosition(target);
             co_return;
         }
         if (shouldReset) {
@@ -63,7 +62,7 @@ engine::Sequence CameraManager::MoveCameraZ() {
             co_return;
         }
         float t = moveDuration > 0 ? std::clamp(elapsed / moveDuration, 0.0f, 1.0f) : 1.0f;
-        transform().setLocalPosition(startPos + (target - startPos) * t);
+        transform().setPosition(startPos + (target - startPos) * t);
         elapsed += engine::Time::delta();
         co_await engine::nextFrame();
     }

@@ -194,7 +194,7 @@ void UIManager::ModesButtonCallback() { SetModes(); }
 
 void UIManager::SkinsMenu() {
     SetSkins();
-    if (mainCamera) mainCamera->transform().setLocalPosition(kSkinsCameraPosition);
+    if (mainCamera) mainCamera->transform().setPosition(kSkinsCameraPosition);
     else engine::Log::warning("UIManager: mainCamera is not set; the camera stays where it is.");
 }
 

@@ -42,6 +42,12 @@ struct PlayZandel : ::testing::Test {
         ASSERT_NE(gm, nullptr);
     }
     engine::SceneObject* container() { return fm->fruitsParent.get(); }
+    // The floor's top in the world: the scene places the board where its camera frames it.
+    static float floorTop() {
+        engine::SceneObject* floor = engine::findObject("Box/Glass/Floor");
+        EXPECT_NE(floor, nullptr);
+        return floor ? floor->transform().position().y + 0.25f : 0;
+    }
     std::vector<Fruit*> pieces() {
         std::vector<Fruit*> out;
         for (auto* c : container()->children())
@@ -139,7 +145,7 @@ std::vector<std::pair<uint64_t, FruitType>> twoPairs(PlayZandel& f, double align
         merges.push_back({f.eng->clock().frame, t});
     });
     float d0 = PlayZandel::diameter(0), d1 = PlayZandel::diameter(1);
-    float floorY = -6.0f;
+    float floorY = PlayZandel::floorTop();
     f.place(0, -2.0f, floorY + d0 / 2);
     f.place(0, -2.0f + d0 * 0.98f, floorY + d0 / 2);
     f.place(1, 1.5f, floorY + d1 / 2);
@@ -207,11 +213,11 @@ TEST_F(PlayZandel, ScenarioPlaysAGameToItsEnd) {
 
 TEST_F(PlayZandel, ADroppedPieceLandsAndIsMarkedTheHeldOneIsNot) {
     eng.frames(2);
-    Fruit* f = place(3, 0, 0);
+    Fruit* f = place(3, 0, floorTop() + 6);
     EXPECT_FALSE(f->hasCollided);
     eng.seconds(2);
     EXPECT_TRUE(f->hasCollided) << "its sensor touched the floor";
-    EXPECT_NEAR(f->transform().position().y, -6.0f + diameter(3) / 2, 0.1f) << "resting on the floor";
+    EXPECT_NEAR(f->transform().position().y, floorTop() + diameter(3) / 2, 0.1f) << "resting on the floor";
     ASSERT_TRUE(fm->currentFruit);
     EXPECT_FALSE(fm->currentFruit->hasCollided);
 }
