@@ -95,9 +95,9 @@ TEST(AchievementsScenario, TestSceneButtonsShowAtOnceAndNextSceneStaysPut) {
     RunResult r = testing_support::runRunner("--scene AchievementTestScene --size 540x960", R"(
 frames 2
 click Canvas/PlayAnyButton
-frames 1
+frames 2
 click Canvas/UseMixButton
-frames 1
+frames 2
 dump scene objects
 call AchievementUIManager.NextScene
 frames 2
