@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Pointer.h"
+#include "engine/platform/sdl/GameWindow.h"
 #include "engine/platform/sdl/PngWriter.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlPainter.h"
@@ -96,10 +99,19 @@ bool saveScreenshot(Engine& engine, const std::filesystem::path& file, std::stri
 }
 
 bool windowAvailable() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    // Only a desktop display counts: without one SDL may still start a driver (offscreen, a console framebuffer)
+    // that opens nothing anyone can see, and the game would spin there with no output.
+    auto given = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!given("DISPLAY") && !given("WAYLAND_DISPLAY")) return false;
+    bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!wasInit && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool desktop = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+    if (!wasInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return desktop;
 }
 
 void installHeadless(Engine& engine, const WindowOptions& options) {
@@ -129,23 +141,16 @@ int runWindow(Engine& engine, const WindowOptions& o) {
         SDL_Quit();
         return 1;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                          o.height, flags);
-    if (!window) {
-        std::fprintf(stderr, "mergedrop: cannot open a window: %s\n", SDL_GetError());
+    auto gameWindow = std::make_unique<GameWindow>();
+    if (!gameWindow->open(o, error)) {
+        std::fprintf(stderr, "mergedrop: %s\n", error.c_str());
+        gameWindow.reset();
+        Fonts::instance().close();
         SDL_Quit();
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        std::fprintf(stderr, "mergedrop: no renderer: %s\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
+    SDL_Window* window = gameWindow->handle();
+    SDL_Renderer* renderer = gameWindow->renderer();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     Log::info(std::string("window: ") + (info.name ? info.name : "?") + " renderer");
@@ -240,6 +245,7 @@ int runWindow(Engine& engine, const WindowOptions& o) {
                         break;
                     }
                     case SDL_KEYDOWN:
+                        if (!e.key.repeat) gameWindow->key(e.key.keysym.sym);
                         if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
                             std::filesystem::path file = o.dataDir / ("screenshot-" + timestamp() + ".png");
                             std::string err;
@@ -271,8 +277,7 @@ int runWindow(Engine& engine, const WindowOptions& o) {
         engine.shutdown();  // flushes the store
     }
     Fonts::instance().close();
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+    gameWindow.reset();
     SDL_Quit();
     return status;
 }
