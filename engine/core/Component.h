@@ -8,6 +8,7 @@
 namespace engine {
 
 struct Contact2D;  // defined by the 2D physics
+struct Contact3D;  // defined by the 3D physics
 class Sequence;
 class SequenceHandle;
 
@@ -62,6 +63,7 @@ public:
     virtual void onContactStay(const Contact2D&) {}
     virtual void onTriggerEnter(const Contact2D&) {}
     virtual void onTriggerStay(const Contact2D&) {}
+    virtual void onContactEnter3D(const Contact3D&) {}  // a 3D contact began
     virtual void onApplicationPause(bool) {}
 
 private:
