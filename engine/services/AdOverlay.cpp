@@ -7,13 +7,23 @@
 
 namespace engine {
 
-// A stand-in "video": a dark full-screen sheet, a moving picture in the middle, the time left and a progress bar.
-// It is drawn on top of everything, so nothing of the game shows through while it plays.
+namespace {
+float layoutUnit(float w, float h) { return std::min(w, h) / 540.0f; }  // 1 at the default portrait size
+}  // namespace
+
+Rect adCloseButton(float w, float h) {
+    const float u = layoutUnit(w, h);
+    const float size = 64 * u;
+    return {w - size - 16 * u, 16 * u, size, size};
+}
+
+// A stand-in "video": a dark full-screen sheet, a moving picture in the middle, the time left, a progress bar and
+// a close button. It is drawn on top of everything, so nothing of the game shows through while it plays.
 void drawAdOverlay(DrawList& list, const LocalAdService& ads) {
     if (!ads.showing()) return;
     const float w = static_cast<float>(list.width());
     const float h = static_cast<float>(list.height());
-    const float u = std::min(w, h) / 540.0f;  // layout unit: 1 at the default portrait size
+    const float u = layoutUnit(w, h);
     const double total = std::max(ads.settings().videoSeconds, 1e-3);
     const double left = std::max(ads.remaining(), 0.0);
     const float progress = static_cast<float>(std::clamp(1.0 - left / total, 0.0, 1.0));
@@ -80,6 +90,18 @@ void drawAdOverlay(DrawList& list, const LocalAdService& ads) {
     list.addRoundedRect(bar, 6 * u, Color{1, 1, 1, 0.15f});
     if (progress > 0.01f) list.addRoundedRect({bar.x, bar.y, bar.w * progress, bar.h}, 6 * u, Color{1, 0.8f, 0.2f, 1});
 
+    // The close button, top right: a dark disc with a light ring and a cross.
+    const Rect close = adCloseButton(w, h);
+    const Vec2 cc = close.center();
+    const float r = close.w * 0.5f;
+    list.addCircle(cc, r, Color{0, 0, 0, 0.55f});
+    list.addRing(cc, r, 3 * u, Color{1, 1, 1, 0.85f});
+    const float arm = r * 0.42f;
+    const Vec2 a[] = {{cc.x - arm, cc.y - arm}, {cc.x + arm, cc.y + arm}};
+    const Vec2 b[] = {{cc.x - arm, cc.y + arm}, {cc.x + arm, cc.y - arm}};
+    list.addPolyline(a, 5 * u, Color{1, 1, 1, 0.95f});
+    list.addPolyline(b, 5 * u, Color{1, 1, 1, 0.95f});
+
     TextItem hint;
     hint.text = "Keep watching to get your reward";
     hint.box = {0, bar.bottom() + 20 * u, w, 30 * u};
@@ -87,6 +109,11 @@ void drawAdOverlay(DrawList& list, const LocalAdService& ads) {
     hint.color = Color{1, 1, 1, 0.55f};
     hint.align = TextAlign::Center;
     hint.valign = TextVAlign::Middle;
+    list.addText(hint);
+    hint.text = "Closing it now gives no reward";
+    hint.box.y += 28 * u;
+    hint.size = 16 * u;
+    hint.color = Color{1, 1, 1, 0.4f};
     list.addText(hint);
 }
 

@@ -14,9 +14,22 @@ ServicesModule::ServicesModule(Engine& engine) : engine_(engine) {
     ads_.onShowingChanged = [this](bool showing) {
         if (showing) raiseShield();
         else lowerShield();
-        // The game reads the pointer directly too (the claw): nothing reaches it under the video.
-        if (auto* input = engine_.module<InputModule>()) input->setCaptured(showing);
+        // The game reads the pointer directly too (the claw): nothing reaches it under the video; the video's
+        // own close button gets it instead.
+        closePressed_ = closeTapped_ = false;
+        if (auto* input = engine_.module<InputModule>())
+            input->setCaptured(showing, [this](const InputModule::Event& e) { videoPointer(e); });
     };
+}
+
+void ServicesModule::videoPointer(const InputModule::Event& e) {
+    const Rect button = adCloseButton(static_cast<float>(engine_.screenWidth()),
+                                      static_cast<float>(engine_.screenHeight()));
+    if (e.kind == InputModule::Event::Kind::Down) closePressed_ = button.contains(e.position);
+    if (e.kind == InputModule::Event::Kind::Up) {
+        closeTapped_ = closeTapped_ || (closePressed_ && button.contains(e.position));
+        closePressed_ = false;
+    }
 }
 
 namespace {
@@ -56,7 +69,12 @@ void ServicesModule::onSceneSettings(const Json& settings) {
         if (auto it = settings.find("ads"); it != settings.end()) ads_.applySettings(*it);
 }
 
-void ServicesModule::input() { ads_.update(engine_.clock().unscaledDelta); }
+void ServicesModule::input() {
+    // Closed early: the network reports the close and no reward, as a real one does.
+    if (closeTapped_) ads_.reportClose();
+    closeTapped_ = false;
+    ads_.update(engine_.clock().unscaledDelta);
+}
 
 void ServicesModule::shutdown() {
     ads_.onShowingChanged = nullptr;

@@ -1,11 +1,11 @@
 #pragma once
 #include "engine/core/Object.h"
+#include "engine/input/InputModule.h"
+#include "engine/render/DrawList.h"
 #include "engine/services/AdService.h"
 #include "engine/services/LocalAdService.h"
 
 namespace engine {
-
-class DrawList;
 
 // The platform services of the desktop build. For now: the local rewarded-video stand-in, its settings, its
 // full-screen overlay and the runner's `ads` command.
@@ -27,13 +27,20 @@ private:
     void raiseShield();
     void lowerShield();
 
+    // The pointer while the video holds it: a press and release on the close button close the video early.
+    void videoPointer(const InputModule::Event& e);
+
     Engine& engine_;
     LocalAdService ads_;
+    bool closePressed_ = false;
+    bool closeTapped_ = false;
     int drawHook_ = 0;
     Ref<SceneObject> shield_;
 };
 
 // Paints the video stand-in over the whole frame while it shows (AdOverlay.cpp).
 void drawAdOverlay(DrawList& list, const LocalAdService& ads);
+// Where the stand-in's close button sits on a screen of w x h pixels.
+Rect adCloseButton(float w, float h);
 
 }  // namespace engine

@@ -240,3 +240,36 @@ TEST_F(ServicesAds, WhileAVideoShowsTheGameSeesNoPointer) {
     eng.frames(1);
     EXPECT_TRUE(engine::Pointer::up());
 }
+
+TEST_F(ServicesAds, TheCloseButtonEndsTheVideoEarlyWithNoReward) {
+    ads->start("abc123xyz");
+    ads->applySettings({{"outcome", "reward"}, {"videoSeconds", 30}});
+    eng.frames(1);
+    const engine::Rect button = engine::adCloseButton(540, 960);
+    const engine::Vec2 on = button.center(), off{270, 480};
+    struct Case {
+        const char* name;
+        engine::Vec2 press, release;
+        bool closes;
+    } cases[] = {
+        {"a tap elsewhere", off, off, false},
+        {"pressed on it, released elsewhere", on, off, false},
+        {"pressed elsewhere, released on it", off, on, false},
+        {"a tap on the button", on, on, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!ads->showing()) ads->showRewarded();
+        eng.frames(1);
+        log->seen.clear();
+        engine::Pointer::feedDown(c.press);
+        engine::Pointer::feedUp(c.release);
+        eng.frames(2);
+        EXPECT_EQ(ads->showing(), !c.closes);
+        EXPECT_FALSE(engine::Pointer::down() || engine::Pointer::up()) << "the game sees none of it";
+        EXPECT_EQ(log->seen, c.closes ? std::vector<std::string>{"closed"} : std::vector<std::string>{});
+    }
+    // The button follows the screen's size.
+    EXPECT_TRUE(engine::adCloseButton(1080, 2340).contains({1080 - 50, 100}));
+    EXPECT_FALSE(engine::adCloseButton(1080, 2340).contains(on));
+}

@@ -26,3 +26,31 @@ dump Claw:FruitManager.isControlling Claw:FruitManager.canControl
     EXPECT_EQ(r.dumps[2]["Claw:FruitManager.isControlling"], false);
     EXPECT_EQ(r.dumps[2]["Claw:FruitManager.canControl"], false) << "then the release drops the piece";
 }
+
+TEST(PlayRunner, ClosingTheReviveVideoEarlyGrantsNothingAndTheRequestStaysPending) {
+    // The close button sits top right: its middle is at (492, 48) on the 540x960 screen.
+    auto r = runRunner("--scene ZandelScene", R"(
+frames 3
+call GameManager.SetGameState
+frames 30
+call GameManager.SetGameoverState
+frames 2
+call GameManager.SetReviveState
+frames 60
+dump adsManager.videoShowing time
+pointer down 492 48
+pointer up 492 48
+frames 3
+dump adsManager.videoShowing adsManager.rewardOn GameManager.gameState GameManager.reviveOn time
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u) << r.out;
+    EXPECT_EQ(r.dumps[0]["adsManager.videoShowing"], true);
+    EXPECT_EQ(r.dumps[0]["time"]["scale"], 0.0);
+    const auto& after = r.dumps[1];
+    EXPECT_EQ(after["adsManager.videoShowing"], false);
+    EXPECT_EQ(after["adsManager.rewardOn"], false);
+    EXPECT_EQ(after["GameManager.gameState"], "Gameover") << "no revive for a video closed early";
+    EXPECT_EQ(after["GameManager.reviveOn"], true);
+    EXPECT_EQ(after["time"]["scale"], 1.0);
+}
