@@ -44,6 +44,7 @@ std::string usage() {
            "\n"
            "Script commands (headless):\n"
            "  frames N | seconds S | pointer down|move|up X Y | click PATH | press PATH | release PATH\n"
+           "  touch ID down|move|up X Y (a finger beside the primary pointer, ID from 1)\n"
            "  set SELECTOR VALUE | call SELECTOR.Method [ARGS] | load NAME|INDEX\n"
            "  ads available|unavailable|reward|fail|close | screenshot FILE.png | dump [SELECTOR ...] | quit\n"
            "  SELECTOR: Type.field, path/to/object:Type.field, store.KEY, store, scene, time, log, objects\n";

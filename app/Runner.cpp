@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
+#include "engine/input/Pointer.h"
 
 namespace app {
 
@@ -81,6 +82,16 @@ std::vector<std::string> Runner::split(const std::string& text) {
     if (!cur.empty()) out.push_back(cur);
     return out;
 }
+
+namespace {
+bool parseCoordinate(const std::string& s, float& out) {
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (!end || *end || !std::isfinite(v)) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+}  // namespace
 
 bool Runner::execute(const std::string& rawLine, int lineNumber, std::ostream& out, std::string& error) {
     std::string line = stripComment(rawLine);
@@ -175,6 +186,24 @@ bool Runner::execute(const std::string& rawLine, int lineNumber, std::ostream& o
             result[s] = std::move(v);
         }
         out << result.dump() << std::endl;  // flushed at once: another program may be reading line by line
+        return true;
+    }
+    if (cmd == "touch") {
+        // Fingers beside the primary pointer: ids from 1, taken in at the next input step.
+        char* end = nullptr;
+        long id = args.size() == 4 ? std::strtol(args[0].c_str(), &end, 10) : 0;
+        bool idOk = end && !*end && id >= 1 && id <= 64;
+        float x = 0, y = 0;
+        bool xyOk = args.size() == 4 && parseCoordinate(args[2], x) && parseCoordinate(args[3], y);
+        const std::string phase = args.size() == 4 ? args[1] : "";
+        engine::Touch::Phase p = phase == "down" ? engine::Touch::Phase::Began
+                                 : phase == "move" ? engine::Touch::Phase::Moved
+                                                   : engine::Touch::Phase::Ended;
+        if (!idOk || !xyOk || (phase != "down" && phase != "move" && phase != "up")) {
+            error = "usage: touch ID down|move|up X Y (ID from 1; the primary pointer is 'pointer')";
+            return false;
+        }
+        engine::Pointer::feedTouch(static_cast<int>(id), p, {x, y});
         return true;
     }
     if (cmd == "quit") {

@@ -82,7 +82,7 @@ void RenderModule::buildDrawList(DrawList& list) {
                 !dynamic_cast<ParticleSystem*>(r))
                 continue;
             if (depth > cam->farClipPlane) continue;
-            entries.push_back({depth, r->sortingOrder, seq++, r});
+            entries.push_back({depth + r->depthBias, r->sortingOrder, seq++, r});
         }
         std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
             if (a.depth != b.depth) return a.depth > b.depth;

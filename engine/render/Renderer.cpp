@@ -38,7 +38,9 @@ Affine Affine::of(const Transform& tr) {
 }
 
 void Renderer::describe(ClassBuilder<Renderer>& c) {
-    c.field("sortingOrder", &Renderer::sortingOrder).field("materials", &Renderer::materials);
+    c.field("sortingOrder", &Renderer::sortingOrder)
+        .field("depthBias", &Renderer::depthBias)
+        .field("materials", &Renderer::materials);
 }
 
 Material& Renderer::material() {

@@ -42,6 +42,8 @@ class Renderer : public Component {
     MD_COMPONENT(Renderer)
 public:
     int sortingOrder = 0;
+    // World units added to this renderer's depth in the draw order only: ground drawn before what stands on it.
+    float depthBias = 0;
     std::vector<Material> materials;
 
     // The renderer's own first material (made when it has none).
