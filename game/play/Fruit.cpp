@@ -228,7 +228,8 @@ void Fruit::EnablePhysicsShhake() {
         if (engine::SceneObject* shake = colliderShake.get()) shake->setActive(true);
         return;
     }
-    if (auto* r = object().getComponent<engine::Renderer>()) r->setEnabled(false);
+    // The picture is drawn by the piece's children, not its root: hide every part of it.
+    for (engine::Renderer* r : object().getComponentsInChildren<engine::Renderer>()) r->setEnabled(false);
 }
 
 void Fruit::ChangeMass() {

@@ -193,14 +193,9 @@ void FruitManager::Drag(engine::Vec3 target, float dt) {
 void FruitManager::Release() {
     HideLine();
     // Only a piece that still hangs in the claw is dropped: a piece that already fell is never released twice.
-    Fruit* f = currentFruit.get();
-    bool held = f && !f->object().isMarkedForDestroy() && f->IsHeld();
-    if (f && !held) {
-        canControl = false;
-        isControlling = false;
-        return;
-    }
-    if (held) {
+    // Either way the claw gets its next piece.
+    if (HoldsPiece()) {
+        Fruit* f = currentFruit.get();
         f->EnablePhysics();
         onDrop.raise();
         PlayClawTrigger("ReleaseTrigger");

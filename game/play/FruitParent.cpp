@@ -70,6 +70,9 @@ void FruitParent::EnablePhisicsGameOver() {
 
 void FruitParent::RevertPhysics() {
     if (!frozen) return;
+    // The box loses its game-over look with the thaw (a controller without the trigger keeps its look).
+    if (engine::AnimationController* a = animator.get())
+        if (a->hasParameter(kReviveTrigger, engine::ParameterType::Trigger)) a->SetTrigger(kReviveTrigger);
     size_t nb = std::min(ragdollRigidbodies.size(), originalConstraints.size());
     for (size_t i = 0; i < nb; ++i)
         if (engine::Body2D* b = ragdollRigidbodies[i].get()) b->setConstraints(originalConstraints[i]);

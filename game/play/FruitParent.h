@@ -20,6 +20,8 @@ public:
     void onStart() override;
     void onDestroy() override;
 
+    static constexpr const char* kReviveTrigger = "ReviveTrigger";
+
     void RevertPhysics();
     bool HasFrozen() const { return frozen; }
     size_t RecordedBodies() const { return ragdollRigidbodies.size(); }

@@ -320,20 +320,29 @@ TEST_F(PlayClaw, SpawnDuringGameoverStillCreatesThePiece) {
     EXPECT_EQ(heldCount(), 1) << "the pointer is not read in Gameover";
 }
 
-TEST_F(PlayClaw, ReleaseWithNoPieceStillSpawnsTheNext) {
-    make();
-    eng->frames(1);
-    gm->SetGameState();
-    engine::destroy(&fm->currentFruit->object());
-    eng->frames(1);
-    ASSERT_FALSE(fm->currentFruit);
-    bool dropped = false;
-    FruitManager::onDrop.add(container, [&] { dropped = true; });
-    tap(0, 2);
-    EXPECT_FALSE(dropped);
-    EXPECT_FALSE(fm->CanControl());
-    eng->seconds(0.6);
-    EXPECT_EQ(heldCount(), 1);
+// Whatever a release finds in the claw (nothing, or a piece that no longer hangs there), the claw gets its next
+// piece; a piece that already fell is never dropped twice.
+TEST_F(PlayClaw, ReleaseWithoutAHeldPieceStillSpawnsTheNext) {
+    for (bool destroyed : {true, false}) {
+        SCOPED_TRACE(destroyed ? "piece gone" : "piece already released");
+        make();
+        eng->frames(1);
+        gm->SetGameState();
+        Fruit* before = fm->currentFruit.get();
+        ASSERT_NE(before, nullptr);
+        if (destroyed) engine::destroy(&before->object());
+        else before->EnablePhysics();
+        eng->frames(1);
+        int drops = 0;
+        FruitManager::onDrop.add(container, [&] { ++drops; });
+        tap(0, 2);
+        EXPECT_EQ(drops, 0);
+        EXPECT_FALSE(fm->CanControl());
+        eng->seconds(0.6);
+        EXPECT_EQ(heldCount(), 1);
+        EXPECT_TRUE(fm->CanControl());
+        if (!destroyed) EXPECT_NE(fm->currentFruit.get(), before) << "a new piece, the fallen one stays loose";
+    }
 }
 
 TEST_F(PlayClaw, SkinPreviewRedrawsButCreatesNoPiece) {

@@ -8,8 +8,12 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Pointer.h"
 #include "engine/physics2d/Body2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/play/Children.h"
 #include "game/play/Fruit.h"
 #include "game/play/FruitManager.h"
@@ -220,4 +224,73 @@ TEST_F(PlayZandel, ADroppedPieceLandsAndIsMarkedTheHeldOneIsNot) {
     EXPECT_NEAR(f->transform().position().y, floorTop() + diameter(3) / 2, 0.1f) << "resting on the floor";
     ASSERT_TRUE(fm->currentFruit);
     EXPECT_FALSE(fm->currentFruit->hasCollided);
+}
+
+// The held piece's picture and its parts are drawn by children of its root: the event hides them all. A released
+// piece gets its shake collider instead.
+TEST_F(PlayZandel, ShakeEventHidesTheHeldPieceWholeAndShakesAReleasedOne) {
+    eng.frames(2);
+    Fruit* held = fm->currentFruit.get();
+    ASSERT_NE(held, nullptr);
+    ASSERT_TRUE(held->IsHeld());
+    held->EnablePhysicsShhake();
+    int drawn = 0;
+    for (auto* r : held->object().getComponentsInChildren<engine::Renderer>()) drawn += r->enabled() ? 1 : 0;
+    EXPECT_EQ(drawn, 0);
+
+    Fruit* loose = place(2, 0, floorTop() + 2);
+    loose->EnablePhysicsShhake();
+    EXPECT_TRUE(loose->colliderShake->activeSelf());
+    for (auto* r : loose->object().getComponentsInChildren<engine::Renderer>()) EXPECT_TRUE(r->enabled());
+}
+
+// The box turns red at a game over and back to its normal look when the player revives.
+TEST_F(PlayZandel, ReviveTakesTheGameOverTintOffTheBox) {
+    auto* alarm = engine::findObject("Box/Glass/Alarm")->getComponent<engine::SpriteRenderer>();
+    ASSERT_NE(alarm, nullptr);
+    gm->SetGameState();
+    eng.frames(2);
+    EXPECT_EQ(alarm->color().a, 0);
+    gm->SetGameoverState();
+    eng.seconds(1.0);
+    EXPECT_GT(alarm->color().a, 0.2f);
+    gm->SetReviveStateOn();
+    eng.seconds(0.5);
+    EXPECT_NEAR(alarm->color().a, 0, 1e-3f);
+    gm->SetGameoverState();
+    eng.seconds(1.0);
+    EXPECT_GT(alarm->color().a, 0.2f) << "the next game over tints it again";
+}
+
+// A short click across the whole range (a tenth of a second, six frames) drops the piece within its radius of
+// where the player clicked: the claw's follow speed keeps up with a quick tap.
+TEST_F(PlayZandel, AShortClickDropsWhereThePlayerClicked) {
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto screenX = [&](float worldX) {
+        return cam->worldToScreen({worldX, fm->transform().position().y, 0}).x;
+    };
+    auto click = [&](float px, int heldFrames) {
+        engine::Vec2 at{px, 200};
+        engine::Pointer::feedDown(at);
+        eng.frames(1);
+        eng.frames(heldFrames);
+        engine::Pointer::feedUp(at);
+        eng.frames(1);
+    };
+    gm->SetGameState();
+    eng.seconds(1.0);
+    for (float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side);
+        click(screenX(-side * 5), 60);  // the claw goes to one end of its range and drops there
+        eng.seconds(1.0);
+        Fruit* piece = fm->currentFruit.get();
+        ASSERT_TRUE(piece && piece->IsHeld());
+        float radius = 0.5f * fm->sizeOfFruit.x;
+        float target = side * (fm->spatiu - radius);
+        click(screenX(target), 4);
+        EXPECT_FALSE(piece->IsHeld());
+        EXPECT_NEAR(piece->transform().position().x, target, radius) << "the claw lagged behind the click";
+        eng.seconds(1.0);
+    }
 }
