@@ -10,10 +10,16 @@
 #include "game/screens/AudioOnOff1.h"
 #include "game/screens/DontDistroy.h"
 #include "game/screens/Events.h"
+#include "game/screens/FadeProgression.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/ModesManager.h"
+#include "game/screens/PlayerManager.h"
+#include "game/screens/RedButton.h"
+#include "game/screens/RedButtonBuild.h"
 #include "game/screens/SettingsManager.h"
+#include "game/screens/ShakeScript.h"
 #include "game/screens/SoundOff.h"
+#include "game/screens/StopPhisicsStartScene.h"
 #include "game/screens/UIManager.h"
 
 namespace game {
@@ -27,6 +33,13 @@ void registerScreenComponents() {
     engine::ClassRegistry::add<MainMenu>("MainMenu");
     engine::ClassRegistry::add<ModesManager>("ModesManager");
     engine::ClassRegistry::add<Events>("Events");
+    // Badges, tap-to-start and small scene pieces.
+    engine::ClassRegistry::add<RedButton>("RedButton");
+    engine::ClassRegistry::add<RedButtonBuild>("RedButtonBuild");
+    engine::ClassRegistry::add<PlayerManager>("PlayerManager");
+    engine::ClassRegistry::add<ShakeScript>("ShakeScript");
+    engine::ClassRegistry::add<FadeProgression>("FadeProgression");
+    engine::ClassRegistry::add<StopPhisicsStartScene>("StopPhisicsStartScene");
     // Older switches that scene data may still carry.
     engine::ClassRegistry::add<SoundOff>("SoundOff");
     engine::ClassRegistry::add<AudioOnOff1>("AudioOnOff1");
