@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,6 +103,95 @@ RunResult runRunner(const std::string& args, const std::string& script) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return r;
+}
+
+LiveRunner::LiveRunner(const std::string& args, const std::string& dataDir, const std::string& errFile) {
+    std::vector<std::string> argv{MERGEDROP_BINARY, "--headless"};
+    std::istringstream words(args);
+    for (std::string w; words >> w;) argv.push_back(w);
+    for (const char* a : {"--data", dataDir.c_str(), "--script", "-"}) argv.emplace_back(a);
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err >= 0) dup2(err, STDERR_FILENO);
+        close(in[1]);
+        close(out[0]);
+        std::vector<char*> raw;
+        for (auto& a : argv) raw.push_back(a.data());
+        raw.push_back(nullptr);
+        execv(MERGEDROP_BINARY, raw.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = fdopen(in[1], "w");
+    from_ = fdopen(out[0], "r");
+}
+
+void LiveRunner::send(const std::string& lines) {
+    if (!to_) return;
+    fputs(lines.c_str(), to_);
+    fflush(to_);
+}
+
+engine::Json LiveRunner::dump(const std::string& request) {
+    send(request + "\n");
+    engine::Json j;
+    if (!from_) return j;
+    char* line = nullptr;
+    size_t cap = 0;
+    while (getline(&line, &cap, from_) > 0) {
+        if (line[0] != '{') continue;
+        j = engine::Json::parse(line, nullptr, false);
+        break;
+    }
+    free(line);
+    return j;
+}
+
+long LiveRunner::rssKiB() const {
+    std::ifstream st("/proc/" + std::to_string(pid_) + "/status");
+    std::string key;
+    long v = -1;
+    while (st >> key) {
+        if (key == "VmRSS:") {
+            st >> v;
+            break;
+        }
+    }
+    return v;
+}
+
+void LiveRunner::closePipes() {
+    if (to_) fclose(to_);
+    if (from_) fclose(from_);
+    to_ = from_ = nullptr;
+}
+
+int LiveRunner::finish() {
+    if (to_) fputs("quit\n", to_);
+    closePipes();
+    if (pid_ > 0) {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pid_ = -1;
+    }
+    return exitStatus_;
+}
+
+void LiveRunner::kill() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    closePipes();
 }
 
 TestEngineOptions sized(int w, int h) {

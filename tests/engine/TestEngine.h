@@ -53,6 +53,33 @@ struct RunResult {
 };
 RunResult runRunner(const std::string& args, const std::string& script);
 
+// The real binary headless, driven line by line: send commands, read each dump as it comes, then quit it or kill
+// it outright (as a crash or the system would, with no chance to save).
+class LiveRunner {
+public:
+    // `args` are the runner's options (split at spaces); `dataDir` its data folder; its stderr goes to `errFile`.
+    LiveRunner(const std::string& args, const std::string& dataDir, const std::string& errFile);
+    ~LiveRunner() { finish(); }
+    LiveRunner(const LiveRunner&) = delete;
+    bool ok() const { return pid_ > 0 && to_ && from_; }
+    void send(const std::string& lines);
+    // Sends `request` (a dump command) and returns the next JSON line of output; empty at the end of output.
+    engine::Json dump(const std::string& request);
+    // Resident memory in KiB, read while the runner waits for its next line.
+    long rssKiB() const;
+    // Ends the runner with "quit"; its exit status (a sanitizer's leak report makes it non-zero).
+    int finish();
+    // SIGKILL: nothing runs after it, no flush at exit.
+    void kill();
+
+private:
+    void closePipes();
+    int pid_ = -1;
+    FILE* to_ = nullptr;
+    FILE* from_ = nullptr;
+    int exitStatus_ = -1;
+};
+
 // Options for an engine whose screen is w x h pixels.
 TestEngineOptions sized(int w, int h);
 

@@ -3,104 +3,13 @@
 // MERGEDROP_SOAK is set (MERGEDROP_SOAK_GAMES overrides the number of games, 200 by default).
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "tests/engine/TestEngine.h"
-
-namespace {
-
-class Runner {
-public:
-    Runner(const std::string& dataDir, const std::string& errFile) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], STDIN_FILENO);
-            dup2(out[1], STDOUT_FILENO);
-            int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (err >= 0) dup2(err, STDERR_FILENO);
-            close(in[1]);
-            close(out[0]);
-            execl(MERGEDROP_BINARY, MERGEDROP_BINARY, "--headless", "--scene", "MuscleScene", "--seed", "11", "--size",
-                  "540x960", "--data", dataDir.c_str(), "--script", "-", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = fdopen(in[1], "w");
-        from_ = fdopen(out[0], "r");
-    }
-    ~Runner() { finish(); }
-    // Ends the runner; its exit status (a sanitizer's leak report makes it non-zero).
-    int finish() {
-        if (to_) {
-            fputs("quit\n", to_);
-            fclose(to_);
-            to_ = nullptr;
-        }
-        if (from_) {
-            fclose(from_);
-            from_ = nullptr;
-        }
-        if (pid_ > 0) {
-            int status = 0;
-            waitpid(pid_, &status, 0);
-            exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            pid_ = -1;
-        }
-        return exitStatus_;
-    }
-    bool ok() const { return pid_ > 0 && to_ && from_; }
-    void send(const std::string& lines) {
-        fputs(lines.c_str(), to_);
-        fflush(to_);
-    }
-    // The next JSON line of output (a dump), or empty at the end of output.
-    engine::Json dump(const std::string& request) {
-        send(request + "\n");
-        char* line = nullptr;
-        size_t cap = 0;
-        engine::Json j;
-        while (getline(&line, &cap, from_) > 0) {
-            if (line[0] != '{') continue;
-            j = engine::Json::parse(line, nullptr, false);
-            break;
-        }
-        free(line);
-        return j;
-    }
-    // Resident memory in KiB; the runner is idle, waiting for its next line.
-    long rssKiB() const {
-        std::ifstream st("/proc/" + std::to_string(pid_) + "/status");
-        std::string key;
-        long v = -1;
-        while (st >> key) {
-            if (key == "VmRSS:") {
-                st >> v;
-                break;
-            }
-        }
-        return v;
-    }
-
-private:
-    pid_t pid_ = -1;
-    FILE* to_ = nullptr;
-    FILE* from_ = nullptr;
-    int exitStatus_ = -1;
-};
-
-}  // namespace
 
 TEST(ScreensSoak, TwoHundredGamesKeepMemoryFlat) {
     if (!std::getenv("MERGEDROP_SOAK")) GTEST_SKIP() << "set MERGEDROP_SOAK=1 to run the soak";
@@ -108,7 +17,7 @@ TEST(ScreensSoak, TwoHundredGamesKeepMemoryFlat) {
     int early = std::min(20, games);
     auto data = testing_support::makeTempDir("soak");
     std::string errFile = (data / "runner-stderr.txt").string();
-    Runner run((data / "store").string(), errFile);
+    testing_support::LiveRunner run("--scene MuscleScene --seed 11 --size 540x960", (data / "store").string(), errFile);
     ASSERT_TRUE(run.ok());
     std::mt19937 rng(5);
     std::uniform_int_distribution<int> xs(110, 430);

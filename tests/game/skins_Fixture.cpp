@@ -1,6 +1,7 @@
 #include "tests/game/skins_Fixture.h"
 
 #include "engine/core/Engine.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -54,9 +55,18 @@ std::string skinPath(int i) { return "Canvas/Grid/Skin" + std::to_string(i); }
 
 }  // namespace
 
+void Registry::describe(engine::ClassBuilder<Registry>& c) { c.base<play_test::FakeAchievements>(); }
+
+void Registry::SaveAllAchievements() {
+    FakeAchievements::SaveAllAchievements();
+    engine::KeyValueStore disk(engine::store().file().parent_path());
+    atSaves.push_back({disk.getInt("UnlockedCharacters1"), disk.getInt("Coins")});
+}
+
 void SkinsFixture::make(const std::string& type, const std::vector<int>& prices, const std::function<void()>& before,
                         FixtureOptions o) {
     play_test::registerFakes();
+    engine::ClassRegistry::add<Registry>("SkinsTestRegistry");
     testing_support::TestEngineOptions to;
     to.assets = fixtureAssets();
     eng.reset();
@@ -89,13 +99,15 @@ void SkinsFixture::make(const std::string& type, const std::vector<int>& prices,
                            (type == "SkinSelector" ? R"(, "redButton": "Canvas/Badge")" : "") + "}";
     std::string json = R"([)" +
                        std::string(o.achievements ? R"(
-      {"name": "Registry", "components": [{"type": "PlayTestFakeAchievements"}]},)"
+      {"name": "Registry", "components": [{"type": "SkinsTestRegistry"}]},)"
                                                   : "") +
                        std::string(o.scoreManager ? R"(
       {"name": "Score", "components": [{"type": "ScoreManager", "totaolCoinsScoreText": ["Canvas/CoinsLabel"]}]},)"
                                                   : "") +
                        R"(
-      {"name": "Container"},
+      {"name": "Container"},)" +
+                       std::string(o.selectorFirst ? R"({"name": "Early", "components": [)" + selector + "]}," : "") +
+                       R"(
       {"name": "Claw", "position": [0, 5, 0], "components": [{"type": "FruitManager",
          "fruitPrefabs": ["bare/p0"], "spawnableFruits": ["bare/p0"], "fruitsParent": "Container",
          "spawnDelay": 0.5, "spatiu": 3, "targetParentObject": "Claw"}],
@@ -113,7 +125,7 @@ void SkinsFixture::make(const std::string& type, const std::vector<int>& prices,
                       {"name": "Price", "components": [{"type": "Text"}]},
                       {"name": "Coin", "components": [{"type": "Image"}]}]},
         {"name": "Selector", "components": [)" +
-                       selector + R"(]})" +
+                       (o.selectorFirst ? std::string() : selector) + R"(]})" +
                        (o.second ? R"(, {"name": "Selector2", "components": [)" + selector + "]}" : "") + R"(]}])";
     auto roots = eng->build(json);
     ASSERT_FALSE(roots.empty());
@@ -121,7 +133,7 @@ void SkinsFixture::make(const std::string& type, const std::vector<int>& prices,
     spawn = engine::world().findObject("Claw/Spawn")->getComponent<game::SpawnClaws>();
     master = engine::world().findObject("Canvas/Master")->getComponent<engine::Button>();
     badge = engine::world().findObject("Canvas/Badge");
-    registry = engine::findFirst<play_test::FakeAchievements>();
+    registry = engine::findFirst<Registry>();
     boundCalls = 0;
     engine::world().findObject("Canvas/Counter")->getComponent<engine::Button>()->addListener([this] { ++boundCalls; });
 }
@@ -163,8 +175,11 @@ std::string SkinsFixture::masterPicture() const {
 std::string SkinsFixture::priceLabel() const { return textAt("Canvas/Master/Price"); }
 std::string SkinsFixture::coinsLabel() const { return textAt("Canvas/CoinsLabel"); }
 engine::Component* SkinsFixture::selector() const {
-    engine::SceneObject* o = engine::world().findObject("Canvas/Selector");
-    return o && !o->components().empty() ? o->components().front().get() : nullptr;
+    for (const char* path : {"Canvas/Selector", "Early"}) {
+        engine::SceneObject* o = engine::world().findObject(path);
+        if (o && !o->components().empty()) return o->components().front().get();
+    }
+    return nullptr;
 }
 
 }  // namespace skins_test

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "tests/engine/TestEngine.h"
+#include "tests/game/play_TestSupport.h"
 
 namespace engine {
 class Button;
@@ -17,18 +18,27 @@ namespace game {
 class FruitManager;
 class SpawnClaws;
 }  // namespace game
-namespace play_test {
-class FakeAchievements;
-}
 
 namespace skins_test {
+
+// Records the reports, and at each save what the disk holds of an unlock of skin 1 and its payment.
+class Registry : public play_test::FakeAchievements {
+    MD_COMPONENT(Registry)
+public:
+    struct OnDisk {
+        int unlocked, coins;
+    };
+    std::vector<OnDisk> atSaves;
+    void SaveAllAchievements() override;
+};
 
 struct FixtureOptions {
     bool achievements = true;
     bool scoreManager = true;
     int claws = -1;       // claw templates in the spawn point; -1: one per skin
     bool second = false;  // a second selector of the same type
-    bool imagesInData = false;  // set the three images of each skin in the selector's data too
+    bool imagesInData = false;   // set the three images of each skin in the selector's data too
+    bool selectorFirst = false;  // the selector is created (and so started) before the claw spawn point
 };
 
 class SkinsFixture : public ::testing::Test {
@@ -38,7 +48,7 @@ protected:
     game::SpawnClaws* spawn = nullptr;
     engine::Button* master = nullptr;
     engine::SceneObject* badge = nullptr;
-    play_test::FakeAchievements* registry = nullptr;  // records the progress reports
+    Registry* registry = nullptr;  // records the progress reports
     int boundCalls = 0;                                // the master button's call bound in data counts here
 
     // A fresh engine; `before` runs on the fresh store before the scene is built and started.
@@ -57,7 +67,7 @@ protected:
     std::string masterPicture() const;
     std::string priceLabel() const;
     std::string coinsLabel() const;
-    engine::Component* selector() const;
+    engine::Component* selector() const;  // the selector under test
 };
 
 }  // namespace skins_test

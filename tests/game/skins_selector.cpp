@@ -165,6 +165,11 @@ TEST_F(Selector, UnlockAndPaymentReachTheDiskTogether) {
     });
     tap(1);
     pressMaster();
+    // While the unlock runs (here at its achievement save), the disk holds both or neither.
+    ASSERT_EQ(registry->atSaves.size(), 1u);
+    const auto& during = registry->atSaves[0];
+    EXPECT_TRUE((during.unlocked == 1 && during.coins == 15) || (during.unlocked == 0 && during.coins == 35))
+        << "unlocked " << during.unlocked << ", coins " << during.coins;
     eng->frames(1);  // a flush may wait for the end of the frame
     engine::KeyValueStore disk(eng->dataDir());
     EXPECT_EQ(disk.getInt("UnlockedCharacters1"), 1);
