@@ -50,7 +50,7 @@ TEST(SkinsScenario, UnlockSurvivesAKillAndTheNewClawDropsTheFirstPiece) {
         EXPECT_EQ(objectAt(offer, skins + "MasterButton/Price")->at("components")["Text"]["text"], "40");
         EXPECT_FALSE(offer["store"].contains("UnlockedCharacters3")) << "a preview stores nothing";
 
-        run.send("click " + skins + "MasterButton\nframes 1\n");
+        run.send("click " + skins + "MasterButton\nframes 3\n");
         Json after = run.dump("dump store");
         ASSERT_TRUE(after.is_object());
         EXPECT_EQ(after["store"]["UnlockedCharacters3"], 1);
