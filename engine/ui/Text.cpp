@@ -16,6 +16,8 @@ void Text::describe(ClassBuilder<Text>& c) {
         .field("alignment", &Text::alignment)
         .field("wrap", &Text::wrap)
         .field("bold", &Text::bold)
+        .field("shadowColor", &Text::shadowColor)
+        .field("shadowOffset", &Text::shadowOffset)
         .method("SetText", &Text::setText);
 }
 

@@ -49,6 +49,15 @@ void drawUi(UiModule& ui, DrawList& list) {
                 alignmentOf(txt->alignment, item.align, item.valign);
                 item.wrap = txt->wrap;
                 item.bold = txt->bold;
+                if (txt->hasShadow()) {
+                    TextItem shadow = item;
+                    float k = canvas.scale();
+                    shadow.box.x += txt->shadowOffset.x * k;
+                    shadow.box.y -= txt->shadowOffset.y * k;
+                    // The shadow fades with the label.
+                    shadow.color = txt->shadowColor.withAlpha(txt->shadowColor.a * c.a);
+                    list.addText(std::move(shadow));
+                }
                 list.addText(std::move(item));
             }
         }

@@ -4,6 +4,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/PanelGroup.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/TestEngine.h"
 
 using namespace engine;
@@ -43,4 +44,32 @@ TEST(UiDraw, TheCanvasPaintsInScreenPixelsAndFollowsItsPanelsFade) {
     eng->module<RenderModule>()->buildDrawList(list);
     ASSERT_EQ(list.texts().size(), 1u);
     EXPECT_NEAR(list.texts()[0].color.a, 0.5f, 1e-4);
+}
+
+// A label's drop shadow is the same text under it, offset in canvas units and fading with the label; without a
+// shadow colour the label draws alone.
+TEST(UiDraw, ALabelsShadowReadsWhatTheLabelReads) {
+    TestEngine eng;
+    eng.build(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Score", "components": [{"type": "RectTransform", "size": [400, 100]},
+        {"type": "Text", "text": "0", "color": "#FFFFFF", "shadowColor": "#00000080", "shadowOffset": [4, -6]}]},
+      {"name": "Plain", "components": [{"type": "RectTransform", "size": [400, 100], "position": [0, -300]},
+        {"type": "Text", "text": "plain", "color": "#FFFFFF80"}]}]}])");
+    auto* score = eng->world().findObject("Canvas/Score")->getComponent<Text>();
+    score->setText("1234");
+    DrawList list;
+    eng->module<RenderModule>()->buildDrawList(list);
+    ASSERT_EQ(list.texts().size(), 3u);
+    const TextItem &shadow = list.texts()[0], &label = list.texts()[1];
+    EXPECT_EQ(shadow.text, "1234");
+    EXPECT_EQ(label.text, "1234");
+    EXPECT_FLOAT_EQ(shadow.box.x - label.box.x, 2) << "4 canvas units right at half scale";
+    EXPECT_FLOAT_EQ(shadow.box.y - label.box.y, 3) << "6 canvas units down";
+    EXPECT_NEAR(shadow.color.a, 0.5f, 0.01f);
+    EXPECT_FLOAT_EQ(label.color.r, 1);
+    EXPECT_EQ(list.texts()[2].text, "plain");
+
+    score->color = score->color.withAlpha(0.5f);
+    eng->module<RenderModule>()->buildDrawList(list);
+    EXPECT_NEAR(list.texts()[0].color.a, 0.25f, 0.01f) << "the shadow fades with its label";
 }

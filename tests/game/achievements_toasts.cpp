@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/Image.h"
 #include "game/achievements/AchievementManager.h"
 #include "game/achievements/AchievementNotification.h"
 #include "tests/engine/TestEngine.h"
@@ -141,4 +146,23 @@ TEST_F(AchievementToasts, WithoutParentTheToastStillComesAndGoes) {
     EXPECT_TRUE(engine::Log::contains("no notification parent", engine::LogLevel::Warning));
     eng.seconds(1.6);
     EXPECT_TRUE(shown().empty());
+}
+
+// Once in, a toast hides what lies behind it: its card is drawn fully opaque, so nothing shows through its text.
+TEST_F(AchievementToasts, AShownToastIsOpaque) {
+    make();
+    complete(0);
+    eng.seconds(0.6);
+    ASSERT_EQ(shown().size(), 1u);
+    AchievementNotification* toast = engine::findAll<AchievementNotification>().front();
+    auto* card = toast->object().getComponent<engine::Image>();
+    ASSERT_NE(card, nullptr);
+    engine::DrawList list;
+    eng->module<engine::RenderModule>()->buildDrawList(list);
+    float cardAlpha = -1;
+    for (const auto& v : list.vertices())
+        if (std::abs(v.color.r - card->color.r) < 1e-3f && std::abs(v.color.g - card->color.g) < 1e-3f &&
+            std::abs(v.color.b - card->color.b) < 1e-3f)
+            cardAlpha = std::max(cardAlpha, v.color.a);
+    EXPECT_FLOAT_EQ(cardAlpha, 1) << "the card's colour as drawn";
 }

@@ -12,6 +12,11 @@
 #include "engine/physics2d/Body2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/play/Children.h"
@@ -293,4 +298,27 @@ TEST_F(PlayZandel, AShortClickDropsWhereThePlayerClicked) {
         EXPECT_NEAR(piece->transform().position().x, target, radius) << "the claw lagged behind the click";
         eng.seconds(1.0);
     }
+}
+
+// The live score is drawn with its shadow: nothing behind it can read another number.
+TEST_F(PlayZandel, TheScoresShadowFollowsTheScore) {
+    gm->SetGameState();
+    MergeManager::onMergeProcessed.raise(FruitType::Sase, engine::Vec2{0, 0});
+    eng.frames(1);
+    auto* score = engine::findObject("Canvas/Hud/Score")->getComponent<engine::Text>();
+    ASSERT_NE(score, nullptr);
+    ASSERT_NE(score->text, "0");
+    engine::DrawList list;
+    eng->module<engine::RenderModule>()->buildDrawList(list);
+    engine::UiPlacement p = engine::uiPlacement(score->object());
+    engine::UiRect r = p.canvas->toScreen(p.canvasRect());
+    int behind = 0;
+    for (const engine::TextItem& t : list.texts()) {
+        float cx = t.box.x + t.box.w / 2, cy = t.box.y + t.box.h / 2;
+        if (cx < r.x || cx > r.x + r.w || cy < r.y || cy > r.y + r.h) continue;
+        if (std::abs(t.size - score->fontSize * p.canvas->scale()) > 0.5f) continue;  // the coin icon's letter
+        EXPECT_EQ(t.text, score->text);
+        ++behind;
+    }
+    EXPECT_EQ(behind, 2) << "the score and its shadow";
 }

@@ -3,10 +3,15 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/screens/DontDistroy.h"
 #include "game/screens/SettingsManager.h"
+#include "game/screens/UIManager.h"
 #include "tests/engine/TestEngine.h"
 #include "tests/game/screens_Support.h"
 
@@ -146,4 +151,57 @@ TEST(SettingsManagerTest, ResetWipesEveryKeyOnDiskAndLoadsTheTitle) {
     eng.frames(2);
     EXPECT_EQ(engine::Scenes::activeIndex(), 0);
     EXPECT_NE(engine::findObject("Music"), nullptr) << "the player lives on";
+}
+
+namespace {
+
+// The colour the draw list leaves at a screen point: the last opaque-enough triangle painted over it.
+engine::Color paintedAt(const engine::DrawList& list, engine::Vec2 p) {
+    auto side = [](engine::Vec2 a, engine::Vec2 b, engine::Vec2 c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    engine::Color out{0, 0, 0, 0};
+    const auto& v = list.vertices();
+    for (const engine::DrawItem& item : list.items()) {
+        if (item.kind != engine::DrawItem::Kind::Triangles) continue;
+        for (uint32_t i = item.first; i + 2 < item.first + item.count; i += 3) {
+            float d0 = side(v[i].pos, v[i + 1].pos, p), d1 = side(v[i + 1].pos, v[i + 2].pos, p),
+                  d2 = side(v[i + 2].pos, v[i].pos, p);
+            bool inside = (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+            if (inside && v[i].color.a > 0.5f) out = v[i].color;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// The effects switch shows one knob: at the right end when on, at the left end when off.
+TEST(SettingsScreen, TheEffectsSwitchDrawsOneKnob) {
+    TestEngine eng;
+    std::string err;
+    ASSERT_TRUE(eng->scenes().loadBuildList(err)) << err;
+    ASSERT_TRUE(eng->scenes().loadNow("ZandelScene", err)) << err;
+    eng.seconds(2);  // the scene's opening fade is gone
+    engine::findObject("Canvas")->getComponent<UIManager>()->SettingsButtonCallback();
+    auto* toggle = engine::findObject("Canvas/SettingsPanel/SfxToggle")->getComponent<engine::Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    auto centre = [](const char* path) {
+        engine::SceneObject* o = engine::findObject(path);
+        engine::UiPlacement pl = engine::uiPlacement(*o);
+        engine::UiRect r = pl.canvas->toScreen(pl.canvasRect());
+        return engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+    };
+    const engine::Vec2 left = centre("Canvas/SettingsPanel/SfxToggle/KnobOff");
+    const engine::Vec2 right = centre("Canvas/SettingsPanel/SfxToggle/Checked/Knob");
+    auto isWhite = [&](engine::Color c) { return c.r > 0.99f && c.g > 0.99f && c.b > 0.99f; };
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        toggle->setIsOn(on);
+        eng.frames(1);
+        engine::DrawList list;
+        eng->module<engine::RenderModule>()->buildDrawList(list);
+        EXPECT_EQ(isWhite(paintedAt(list, right)), on);
+        EXPECT_EQ(isWhite(paintedAt(list, left)), !on);
+    }
 }
