@@ -95,6 +95,11 @@ std::filesystem::path worldAssets() {
         {"name": "Active", "type": "trigger"}, {"name": "Unlocking", "type": "trigger"},
         {"name": "BackToIdle", "type": "trigger"}, {"name": "ScaleUp", "type": "trigger"},
         {"name": "Moving", "type": "trigger"}], "states": [{"name": "Idle"}]})");
+    writeFile(dir / "animations" / "w" / "boolMoving.json",
+              R"({"parameters": [{"name": "Active", "type": "trigger"}, {"name": "Moving", "type": "bool"}],
+                  "states": [{"name": "Idle"}]})");
+    writeFile(dir / "animations" / "w" / "lowerMoving.json",
+              R"({"parameters": [{"name": "moving", "type": "trigger"}], "states": [{"name": "Idle"}]})");
     std::error_code ec;
     for (const char* folder : {"sprites", "sounds"})
         std::filesystem::copy(testing_support::repoAssets() / folder, dir / folder,
