@@ -61,8 +61,8 @@ engine::SceneObject* PrefabManager::createArea(engine::Vec3 worldPosition) {
     engine::SceneObject* area =
         engine::instantiate(prefabs[currentPrefabIndex], worldPosition, engine::Quat::identity(), &object());
     if (area && !area->getComponent<UnlockableObjectsManager>())
-        engine::Log::error("PrefabManager: area template '" + prefabs[currentPrefabIndex].path +
-                           "' has no UnlockableObjectsManager at its root.");
+        engine::Log::warning("PrefabManager: area template '" + prefabs[currentPrefabIndex].path +
+                             "' has no UnlockableObjectsManager at its root; the carousel cannot make it playable.");
     return area;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/Reflection.h"
 #include "game/world/AnimObjects.h"
+#include "game/world/Buttons.h"
 #include "game/world/ButtonsManager.h"
 #include "game/world/ChangeMaterialColors.h"
 #include "game/world/CoinSpawner.h"
@@ -8,8 +9,10 @@
 #include "game/world/ParticlesTowardsObject.h"
 #include "game/world/PlayerPointsManager.h"
 #include "game/world/PrefabManager.h"
+#include "game/world/RevelaButton.h"
 #include "game/world/UnlockableObjectScript.h"
 #include "game/world/UnlockableObjectsManager.h"
+#include "game/world/UnlockableObjectsManagervechi.h"
 
 namespace game {
 
@@ -24,8 +27,11 @@ void registerWorldComponents() {
     engine::ClassRegistry::add<ParticlesTowardsObject>("ParticlesTowardsObject");
     engine::ClassRegistry::add<ObjectShaker>("ObjectShaker");
     engine::ClassRegistry::add<NameOfComingSoon>("NameOfComingSoon");
-    // An earlier form that scene data may still carry.
+    // Earlier forms that scene data may still carry.
     engine::ClassRegistry::add<AnimObjects>("AnimObjects");
+    engine::ClassRegistry::add<UnlockableObjectsManagervechi>("UnlockableObjectsManagervechi");
+    engine::ClassRegistry::add<RevelaButton>("RevelaButton");
+    engine::ClassRegistry::add<Buttons>("Buttons");
 }
 
 }  // namespace game

@@ -23,14 +23,16 @@ std::string object(int i) {
         {"name": "Label", "position": [0, 1, 0], "components": [{"type": "WorldText", "text": ""}]}]})";
 }
 
-std::string area(const std::string& id, int objects) {
+std::string area(const std::string& id, int objects, const char* type = "UnlockableObjectsManager") {
+    // The older manager has no area name.
+    std::string named = std::string(type) == "UnlockableObjectsManager" ? R"("nameOfArea": "Area )" + id + R"(", )" : "";
     std::string list, children;
     for (int i = 0; i < objects; ++i) {
         list += std::string(i ? ", " : "") + R"({"gameObject": "Obj)" + std::to_string(i) + R"(", "unlockCost": 100})";
         children += ", " + object(i);
     }
-    return R"({"name": "Area)" + id + R"(", "components": [{"type": "UnlockableObjectsManager", "managerID": ")" + id +
-           R"(", "nameOfArea": "Area )" + id + R"(", "unlockableObjects": [)" + list + R"(]}],
+    return R"({"name": "Area)" + id + R"(", "components": [{"type": ")" + type + R"(", "managerID": ")" + id + R"(", )" + named +
+           R"("unlockableObjects": [)" + list + R"(]}],
       "children": [{"name": "Ground", "components": [{"type": "ShapeRenderer", "shape": "Cylinder",
                      "size": [4, 0.2, 3], "materials": [{"floats": {"_Unlocked": 1}}]}]})" +
            children + "]}";
@@ -78,13 +80,17 @@ std::filesystem::path worldAssets() {
     auto dir = testing_support::makeTempDir("world-assets");
     writeFile(dir / "scenes" / "build.json",
               R"({"scenes": ["TitleScene", "ZandelScene", "MuscleScene", "DinoScene", "DogsScene", "GigaScene",
-                             "TobboScene", "W", "WOne", "WNone", "WEmptyFirst"]})");
+                             "TobboScene", "W", "WOne", "WNone", "WEmptyFirst", "WOld"]})");
     for (const char* s : {"TitleScene", "ZandelScene", "MuscleScene", "DinoScene", "DogsScene", "GigaScene", "TobboScene"})
         writeFile(dir / "scenes" / (std::string(s) + ".json"), R"({"settings": {}, "objects": []})");
     writeFile(dir / "scenes" / "W.json", scene(R"(["w/A0", "w/A1", "w/A2"])"));
     writeFile(dir / "scenes" / "WOne.json", scene(R"(["w/A0"])"));
     writeFile(dir / "scenes" / "WNone.json", scene("[]"));
     writeFile(dir / "scenes" / "WEmptyFirst.json", scene(R"(["w/Empty", "w/A1"])"));
+    writeFile(dir / "scenes" / "WOld.json", scene(R"(["w/Old0", "w/Old1"])"));
+    for (int i = 0; i < 2; ++i)
+        writeFile(dir / "templates" / "w" / ("Old" + std::to_string(i) + ".json"),
+                  area("Old" + std::to_string(i), 3, "UnlockableObjectsManagervechi"));
     for (int i = 0; i < 3; ++i)
         writeFile(dir / "templates" / "w" / ("A" + std::to_string(i) + ".json"), area("A" + std::to_string(i), 3));
     writeFile(dir / "templates" / "w" / "Empty.json", area("E", 0));
@@ -175,21 +181,21 @@ engine::Json field(const engine::Component& c, const char* name) {
     return f ? f->write(c.classInfo().selfConst(&c)) : engine::Json();
 }
 
-engine::SceneObject* objectOf(game::UnlockableObjectsManager& area, int i) {
+engine::SceneObject* objectOf(game::AreaManagerBase& area, int i) {
     return area.unlockableObjects.at(static_cast<size_t>(i)).gameObject.get();
 }
 
-bool triggered(game::UnlockableObjectsManager& area, int i, const char* trigger) {
+bool triggered(game::AreaManagerBase& area, int i, const char* trigger) {
     return objectOf(area, i)->getComponent<engine::AnimationController>()->isTriggerSet(trigger);
 }
 
-std::string labelOf(game::UnlockableObjectsManager& area, int i) {
+std::string labelOf(game::AreaManagerBase& area, int i) {
     return objectOf(area, i)->child("Label")->getComponent<engine::WorldText>()->text;
 }
 
-bool labelShown(game::UnlockableObjectsManager& area, int i) { return objectOf(area, i)->child("Label")->activeSelf(); }
+bool labelShown(game::AreaManagerBase& area, int i) { return objectOf(area, i)->child("Label")->activeSelf(); }
 
-float fillRateOf(game::UnlockableObjectsManager& area, int i) {
+float fillRateOf(game::AreaManagerBase& area, int i) {
     return objectOf(area, i)->child("Body")->getComponent<engine::Renderer>()->material().getFloat("FillRate", -1);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the world-building tests share: a fixture assets folder with a small world scene ("W", build index 7 after
 // the title and the six play scenes) whose carousel holds three areas of three objects each (cost 100 apiece),
-// plus variants with one area ("WOne"), none ("WNone") and a first area with no objects ("WEmptyFirst").
+// plus variants with one area ("WOne"), none ("WNone"), a first area with no objects ("WEmptyFirst") and two areas
+// of the older area manager ("WOld").
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,7 @@
 namespace game {
 class PlayerPointsManager;
 class PrefabManager;
+class AreaManagerBase;
 class UnlockableObjectsManager;
 class CoinSpawner;
 }  // namespace game
@@ -43,10 +45,10 @@ namespace world_test {
 // A reflected field of a component, as the runner would print it.
 engine::Json field(const engine::Component& c, const char* name);
 // Object `i` of an area, its trigger flags and its label.
-engine::SceneObject* objectOf(game::UnlockableObjectsManager& area, int i);
-bool triggered(game::UnlockableObjectsManager& area, int i, const char* trigger);
-std::string labelOf(game::UnlockableObjectsManager& area, int i);
-bool labelShown(game::UnlockableObjectsManager& area, int i);
-float fillRateOf(game::UnlockableObjectsManager& area, int i);
+engine::SceneObject* objectOf(game::AreaManagerBase& area, int i);
+bool triggered(game::AreaManagerBase& area, int i, const char* trigger);
+std::string labelOf(game::AreaManagerBase& area, int i);
+bool labelShown(game::AreaManagerBase& area, int i);
+float fillRateOf(game::AreaManagerBase& area, int i);
 
 }  // namespace world_test
