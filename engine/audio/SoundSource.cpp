@@ -4,12 +4,37 @@
 
 namespace engine {
 
+const EnumNames& describeEnum(SoundChannel*) {
+    static const EnumNames names{{{"Effects", 0}, {"Music", 1}}};
+    return names;
+}
+
+void SoundSource::setChannelMuted(SoundChannel c, bool muted) {
+    Engine* e = Engine::currentOrNull();
+    AudioModule* m = e ? e->module<AudioModule>() : nullptr;
+    if (!m || m->channelMuted(static_cast<int>(c)) == muted) return;
+    m->setChannelMuted(static_cast<int>(c), muted);
+    for (SoundSource* s : findAll<SoundSource>())
+        if (s->channel == c) s->applyVolume();
+}
+
+bool SoundSource::channelMuted(SoundChannel c) {
+    Engine* e = Engine::currentOrNull();
+    AudioModule* m = e ? e->module<AudioModule>() : nullptr;
+    return m && m->channelMuted(static_cast<int>(c));
+}
+
+void SoundSource::applyVolume() {
+    if (voice_) audioBackend().setVolume(voice_, volume_, silenced());
+}
+
 void SoundSource::describe(ClassBuilder<SoundSource>& c) {
     c.property("clip", &SoundSource::clip, &SoundSource::setClip)
         .property("volume", &SoundSource::volume, &SoundSource::setVolume)
         .property("mute", &SoundSource::mute, &SoundSource::setMute)
         .property("loop", &SoundSource::loop, &SoundSource::setLoop)
         .field("playOnStart", &SoundSource::playOnStart)
+        .field("channel", &SoundSource::channel)
         .property("isPlaying", &SoundSource::isPlaying, [](SoundSource&, bool) {})
         .property("isPaused", &SoundSource::isPaused, [](SoundSource&, bool) {})
         .method("Play", &SoundSource::Play)
@@ -28,12 +53,12 @@ void SoundSource::setClip(const Asset<SoundClip>& c) {
 
 void SoundSource::setVolume(float v) {
     volume_ = std::isfinite(v) ? clamp01(v) : 0.0f;
-    if (voice_) audioBackend().setVolume(voice_, volume_, mute_);
+    applyVolume();
 }
 
 void SoundSource::setMute(bool m) {
     mute_ = m;
-    if (voice_) audioBackend().setVolume(voice_, volume_, mute_);
+    applyVolume();
 }
 
 void SoundSource::setLoop(bool l) {
@@ -47,7 +72,7 @@ void SoundSource::play() {
     voice_ = 0;
     paused_ = false;
     if (!clip_) return;
-    voice_ = b.play(clip_.ptr, volume_, mute_, loop_);
+    voice_ = b.play(clip_.ptr, volume_, silenced(), loop_);
 }
 
 void SoundSource::stop() {

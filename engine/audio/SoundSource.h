@@ -4,6 +4,10 @@
 
 namespace engine {
 
+// What a source plays, for the player's two switches: every effect sound follows one, the music the other.
+enum class SoundChannel : int { Effects, Music };
+const EnumNames& describeEnum(SoundChannel*);
+
 // Plays one clip at a time on its object. Pause holds a playing sound where it is; resume carries on only a
 // paused sound (one that was not playing stays silent). Mute silences without stopping, so unmuting picks up
 // where the sound has got to.
@@ -11,6 +15,12 @@ class SoundSource : public Component {
     MD_COMPONENT(SoundSource)
 public:
     bool playOnStart = false;  // plays when the object becomes active
+    SoundChannel channel = SoundChannel::Effects;
+
+    // Silences (or frees) every source of a channel, those playing now and those to come, until changed again.
+    // Each engine keeps its own; a scene load keeps it.
+    static void setChannelMuted(SoundChannel c, bool muted);
+    static bool channelMuted(SoundChannel c);
 
     const Asset<SoundClip>& clip() const { return clip_; }
     void setClip(const Asset<SoundClip>& c);
@@ -35,6 +45,8 @@ public:
 
 private:
     bool sounding() const;
+    bool silenced() const { return mute_ || channelMuted(channel); }
+    void applyVolume();
     void Play() { play(); }
     void Stop() { stop(); }
     void Pause() { pause(); }

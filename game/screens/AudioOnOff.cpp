@@ -41,6 +41,8 @@ void AudioOnOff::ShowSprite(const engine::Ref<engine::Button>& button, const eng
 void AudioOnOff::MuteSounds(bool mute) {
     if (sounds) sounds->setMute(mute);
     else engine::Log::warningOnce("AudioOnOff.sounds", "AudioOnOff: no sound source to mute is set.");
+    // Every other effect follows the switch too: clicks, toasts, whatever source a scene plays them on.
+    engine::SoundSource::setChannelMuted(engine::SoundChannel::Effects, mute);
 }
 
 void AudioOnOff::onCreate() {

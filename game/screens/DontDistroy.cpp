@@ -61,6 +61,10 @@ void DontDistroy::LoadAudioSettings() {
     int v = engine::store().getInt(MusicsOnKey, 1);
     musicsOn = v == 1;
     ApplyMute(!musicsOn);
+    // The player lives from the first scene on, also where no sound switch is: the stored sound setting holds
+    // for the effects from the start.
+    engine::SoundSource::setChannelMuted(engine::SoundChannel::Effects,
+                                         engine::store().getInt(AudioOnOff::SoundOnKey, 1) != 1);
 }
 
 void DontDistroy::ReactToMethodCall() {

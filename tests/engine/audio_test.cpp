@@ -245,3 +245,22 @@ TEST_F(AudioSources, SilentAudioNeverMixesAndAnAssetIsMixedOncePerProcess) {
     auto other = SoundClip::fromJson(Json::parse(R"({"pitch": 660, "duration": 0.05})"), ctx, "shared-test-clip");
     EXPECT_NE(other->samples(), a->samples()) << "changed data under the same path is mixed afresh";
 }
+
+// A channel's mute silences its sources, playing and to come, and no other channel; a source's own mute still
+// holds when the channel is freed.
+TEST_F(AudioSources, ChannelMuteSilencesItsSourcesOnly) {
+    music->channel = SoundChannel::Music;
+    music->play();
+    fx->play();
+    EXPECT_EQ(books->audibleCount(), 2);
+    SoundSource::setChannelMuted(SoundChannel::Effects, true);
+    EXPECT_EQ(books->audibleCount(), 1) << "the playing effect is silenced";
+    fx->play();
+    roots[2]->setActive(true);
+    EXPECT_EQ(books->audibleCount(), 1) << "and so are the effects started after";
+    EXPECT_TRUE(music->isPlaying());
+    fx->setMute(true);
+    SoundSource::setChannelMuted(SoundChannel::Effects, false);
+    EXPECT_EQ(books->audibleCount(), 2) << "the menu click sounds again; the muted effect stays silent";
+    EXPECT_FALSE(SoundSource::channelMuted(SoundChannel::Effects));
+}

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/play/FruitManager.h"
 #include "game/play/MergeManager.h"
@@ -181,4 +182,38 @@ TEST(OlderSwitchesTest, SoundOffFlipsOnlyItsIconAndFlagAudioOnOff1MutesItsMusic)
     EXPECT_EQ(roots[4]->sceneHandle(), 0) << "lives on across loads";
     SoundOff::isOn = true;
     AudioOnOff1::musicOn = true;
+}
+
+// With the sound switched off, no effect is heard in any scene, the title's clicks included; the music plays on.
+// Switching sound back on brings every effect back.
+TEST(EffectsFollowTheSoundSwitch, ClicksDropsAndMergesInEveryScene) {
+    TestEngine eng;
+    eng->store().setInt("SoundOn", 0);
+    std::string err;
+    ASSERT_TRUE(eng->scenes().loadBuildList(err)) << err;
+    ASSERT_TRUE(eng->scenes().loadNow("TitleScene", err)) << err;
+    auto* books = eng->module<engine::AudioModule>()->books();
+    ASSERT_NE(books, nullptr);
+    auto click = [&](const char* path) {
+        engine::SceneObject* o = engine::findObject(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->getComponent<engine::Button>()->click()) << path;
+    };
+    eng.seconds(1.5);
+    EXPECT_EQ(books->audibleCount(), 1) << "the music";
+    click("Canvas/PlayButton");
+    EXPECT_EQ(books->audibleCount(), 1) << "the title's click is silent";
+    eng.seconds(2);
+    ASSERT_EQ(engine::Scenes::activeName(), "ZandelScene");
+    click("Canvas/MenuPanel/SettingsButton");
+    FruitManager::onDrop.raise();
+    MergeManager::onMergeProcessed.raise(FruitType::Doi, engine::Vec2{0, 0});
+    EXPECT_EQ(books->audibleCount(), 1) << "clicks, drops and merges are silent";
+
+    click("Canvas/SettingsPanel/SoundButton");
+    eng.frames(1);
+    click("Canvas/SettingsPanel/CloseButton");
+    FruitManager::onDrop.raise();
+    EXPECT_EQ(books->audibleCount(), 3) << "the music, the click and the drop";
+    EXPECT_EQ(eng->store().getInt("SoundOn"), 1);
 }
