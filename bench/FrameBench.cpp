@@ -1,109 +1,146 @@
-// One headless game frame (one physics step, every component running) on a container of 100 resting pieces,
-// against one raw Box2D step of a world holding the same bodies, shapes and hinges. Both run in this process,
-// in alternating rounds, and the medians are compared.
+// One headless game frame (one physics step, every component running) on the play scene with a pile of 100 real
+// pieces (three bodies and two hinges each), against a step of the engine's own Box2D world: the same world, its
+// contacts, listener and warm start, stepped directly. Two phases: the pile kept awake (sleeping off), and the pile
+// asleep. Rounds alternate which side goes first; the ratio is worked out per round and its median quoted.
+// Also: allocations per steady-state frame, and the draw list of such a frame against the game-logic frame.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <unistd.h>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
-#include "app/App.h"
 #include "bench/BenchRegistry.h"
+#include "bench/BenchSupport.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Templates.h"
 #include "engine/physics2d/Physics2DWorld.h"
-#include "engine/physics2d/PlainWorldCopy.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderModule.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 0.02;  // exactly one physics step per frame
+constexpr int kPerRound = 100;
 
-bool invoke(const char* type, const char* method) {
-    for (engine::Component* c : engine::world().components())
-        if (c && c->classInfo().name == type) return c->classInfo().invoke(c, method);
-    return false;
+struct Phase {
+    bench::Spread frame, step, ratio;
+    double allocationsPerFrame = 0;
+};
+
+Phase measure(engine::Engine& eng, engine::Physics2DWorld& physics, int rounds) {
+    std::vector<double> frames, steps, ratios;
+    uint64_t allocs = 0;
+    for (int r = 0; r < rounds; ++r) {
+        auto runFrames = [&] {
+            uint64_t a0 = bench::allocations();
+            auto t0 = bench::Clock::now();
+            for (int i = 0; i < kPerRound; ++i) eng.frame(kFrame);
+            double s = bench::secondsSince(t0) / kPerRound;
+            allocs += bench::allocations() - a0;
+            return s;
+        };
+        auto runSteps = [&] {
+            auto t0 = bench::Clock::now();
+            for (int i = 0; i < kPerRound; ++i) physics.stepWorldOnly(kFrame);
+            return bench::secondsSince(t0) / kPerRound;
+        };
+        double f, s;
+        if (r % 2 == 0) {
+            f = runFrames();
+            s = runSteps();
+        } else {
+            s = runSteps();
+            f = runFrames();
+        }
+        frames.push_back(f);
+        steps.push_back(s);
+        ratios.push_back(f / s);
+    }
+    Phase p;
+    p.frame = bench::Spread::of(frames);
+    p.step = bench::Spread::of(steps);
+    p.ratio = bench::Spread::of(ratios);
+    p.allocationsPerFrame = static_cast<double>(allocs) / (static_cast<double>(rounds) * kPerRound);
+    return p;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+void print(const char* name, const Phase& p) {
+    std::printf("%s: game frame %s us, world step %s us, ratio %s, allocations per frame %.2f\n", name,
+                p.frame.text(1e6, 1).c_str(), p.step.text(1e6, 1).c_str(), p.ratio.text().c_str(),
+                p.allocationsPerFrame);
 }
 
 int runFrameComparison(int argc, char** argv) {
-    int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
-    const int framesPerRound = 200;
-    app::registerAllComponents();
-    engine::Log::setEcho(false);
-    auto data = std::filesystem::temp_directory_path() / ("mergedrop-bench-" + std::to_string(::getpid()));
-    engine::EngineOptions eo;
-    eo.assets = MERGEDROP_ASSETS_DIR;
-    eo.data = data;
-    eo.seed = 5;
-    engine::Engine eng(eo);
-    engine::installEngineModules(eng);
+    int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
+    bench::Session session;
     std::string err;
-    if (!eng.scenes().loadBuildList(err) || !eng.scenes().loadNow("ZandelScene", err)) {
-        std::fprintf(stderr, "frame: cannot load ZandelScene: %s\n", err.c_str());
+    if (!session.pile(100, err)) {
+        std::fprintf(stderr, "frame: %s\n", err.c_str());
         return 1;
     }
-    for (int i = 0; i < 30; ++i) eng.frame(kFrame);
-    invoke("GameManager", "SetGameState");
-
-    // 100 small pieces in a grid inside the container, released, then left to settle.
-    engine::ReadContext ctx("bench");
-    const char* tiers[] = {"zandel/unu", "zandel/doi"};
-    std::vector<engine::Template> templates;
-    for (const char* t : tiers) templates.push_back({t, engine::Assets::load<engine::Prefab>(t, ctx)});
-    if (ctx.failed()) {
-        std::fprintf(stderr, "frame: %s\n", ctx.errorText().c_str());
-        return 1;
-    }
-    // A resting pile, not a merging one: the merge gate stays shut.
-    for (engine::Component* c : engine::world().components())
-        if (c && c->classInfo().name == "FruitManager") {
-            engine::ReadContext set("bench");
-            c->classInfo().field("allowMerge")->read(c->classInfo().self(c), engine::Json(false), set);
-        }
-    engine::SceneObject* container = engine::findObject("Box/Container");
-    for (int i = 0; i < 100; ++i) {
-        float x = -2.7f + 0.6f * static_cast<float>(i % 10);
-        float y = -4.6f + 0.62f * static_cast<float>(i / 10);
-        engine::SceneObject* p = engine::instantiate(templates[static_cast<size_t>(i % 2)], {x, y, 0}, {}, container);
-        if (!p) return 1;
-        for (auto& c : p->components())
-            if (c->classInfo().name == "Fruit") c->classInfo().invoke(c.get(), "EnablePhysics");
-    }
-    for (int i = 0; i < 400; ++i) eng.frame(kFrame);
-
+    engine::Engine& eng = session.engine();
     auto* physics = engine::Physics2DWorld::get();
     if (!physics) return 1;
-    std::vector<double> game, raw;
-    for (int r = 0; r < rounds; ++r) {
-        auto t0 = Clock::now();
-        for (int i = 0; i < framesPerRound; ++i) eng.frame(kFrame);
-        auto t1 = Clock::now();
-        game.push_back(std::chrono::duration<double>(t1 - t0).count() / framesPerRound);
 
-        engine::PlainWorldCopy copy(*physics);
-        auto t2 = Clock::now();
-        for (int i = 0; i < framesPerRound; ++i) copy.step(static_cast<float>(kFrame));
-        auto t3 = Clock::now();
-        raw.push_back(std::chrono::duration<double>(t3 - t2).count() / framesPerRound);
+    physics->setSleepingAllowed(false);
+    for (int i = 0; i < 100; ++i) eng.frame(kFrame);
+    std::printf("bodies: %zu, awake %zu, touching pairs %zu\n", physics->bodyCount(), physics->awakeBodyCount(),
+                physics->touchingPairCount());
+    Phase awake = measure(eng, *physics, rounds);
+    print("awake", awake);
+
+    physics->setSleepingAllowed(true);
+    for (int i = 0; i < 3000 && physics->awakeBodyCount() > 0; ++i) eng.frame(kFrame);
+    std::printf("asleep after settling: %zu of %zu bodies awake\n", physics->awakeBodyCount(), physics->bodyCount());
+    Phase asleep = measure(eng, *physics, rounds);
+    print("asleep", asleep);
+    std::printf("allocations per frame: %.2f\n", std::max(awake.allocationsPerFrame, asleep.allocationsPerFrame));
+    std::printf("ratio awake: %.3f\n", awake.ratio.median);
+    std::printf("ratio asleep: %.3f\n", asleep.ratio.median);
+    std::printf("ratio: %.3f\n", std::max(awake.ratio.median, asleep.ratio.median));
+    return 0;
+}
+
+// The draw list of that 100-piece frame (world and UI) against the game-logic frame itself.
+int runDrawComparison(int argc, char** argv) {
+    int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
+    bench::Session session;
+    std::string err;
+    if (!session.pile(100, err)) {
+        std::fprintf(stderr, "draw: %s\n", err.c_str());
+        return 1;
     }
-    double g = median(game), w = median(raw);
-    std::printf("bodies: %zu (engine) / %d (raw)\n", physics->bodyCount(), engine::PlainWorldCopy(*physics).bodyCount());
-    std::printf("game frame: %.1f us (median of %d rounds)\n", g * 1e6, rounds);
-    std::printf("raw step:   %.1f us\n", w * 1e6);
-    std::printf("ratio: %.3f\n", g / w);
-    eng.shutdown();
-    std::filesystem::remove_all(data);
+    engine::Engine& eng = session.engine();
+    auto* render = eng.module<engine::RenderModule>();
+    if (!render) return 1;
+    engine::DrawList list;
+    render->buildDrawList(list);
+    std::vector<double> builds, frames, ratios;
+    uint64_t allocs = 0;
+    for (int r = 0; r < rounds; ++r) {
+        auto t0 = bench::Clock::now();
+        for (int i = 0; i < kPerRound; ++i) eng.frame(kFrame);
+        double f = bench::secondsSince(t0) / kPerRound;
+        uint64_t a0 = bench::allocations();
+        t0 = bench::Clock::now();
+        for (int i = 0; i < kPerRound; ++i) render->buildDrawList(list);
+        double b = bench::secondsSince(t0) / kPerRound;
+        allocs += bench::allocations() - a0;
+        frames.push_back(f);
+        builds.push_back(b);
+        ratios.push_back(b / f);
+    }
+    std::printf("draw list: %zu vertices, %zu items, %zu texts\n", list.vertices().size(), list.items().size(),
+                list.texts().size());
+    std::printf("draw-list build %s us, game-logic frame %s us, allocations per build %.1f\n",
+                bench::Spread::of(builds).text(1e6, 1).c_str(), bench::Spread::of(frames).text(1e6, 1).c_str(),
+                static_cast<double>(allocs) / (static_cast<double>(rounds) * kPerRound));
+    bench::Spread ratio = bench::Spread::of(ratios);
+    std::printf("ratio spread: %s\n", ratio.text().c_str());
+    std::printf("ratio: %.3f\n", ratio.median);
     return 0;
 }
 
 bench::RegisterComparison reg("frame", runFrameComparison);
+bench::RegisterComparison regDraw("draw", runDrawComparison);
 
 }  // namespace

@@ -477,6 +477,22 @@ void Physics2DWorld::fixedStep(double dt) {
     deliver();
 }
 
+void Physics2DWorld::stepWorldOnly(double dt) {
+    if (gone_ || !(dt > 0)) return;
+    world_->Step(static_cast<float>(dt), velocityIterations_, positionIterations_);
+}
+
+void Physics2DWorld::setSleepingAllowed(bool allowed) {
+    if (!gone_) world_->SetAllowSleeping(allowed);
+}
+
+size_t Physics2DWorld::awakeBodyCount() const {
+    size_t n = 0;
+    for (const Body2D* b : bodies_)
+        if (b && b->body_ && b->body_->IsAwake() && b->body_->GetType() != b2_staticBody) ++n;
+    return n;
+}
+
 void Physics2DWorld::syncBeforeStep() {
     compact();
     for (size_t i = 0; i < hinges_.size(); ++i) {

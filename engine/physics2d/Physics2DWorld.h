@@ -58,6 +58,12 @@ public:
     size_t bodyCount() const { return bodies_.size() - bodyHoles_; }
     uint64_t stepCount() const { return steps_; }
     b2World& box2dWorld() { return *world_; }
+    // For benchmarks: the Box2D world's own step (contacts, listener and warm start included) without the
+    // engine's sync, write-back or reports, so a game frame can be measured against the very world it steps.
+    void stepWorldOnly(double dt);
+    // Box2D's resting bodies (on by default); off keeps a pile awake, as while pieces keep falling.
+    void setSleepingAllowed(bool allowed);
+    size_t awakeBodyCount() const;
     // Sum of the change counters of o and its parents up to (not including) stop: it changes whenever o's pose
     // relative to stop does.
     static uint32_t chainVersion(const SceneObject& o, const SceneObject* stop);

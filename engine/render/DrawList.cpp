@@ -5,6 +5,7 @@
 
 #include "engine/render/Geometry.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteMesh.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ Rect Rect::intersect(const Rect& o) const {
 
 void DrawList::clear() {
     vertices_.clear();
+    indices_.clear();
     items_.clear();
     texts_.clear();
     clips_.clear();
@@ -38,12 +40,13 @@ DrawItem& DrawList::triangleItem() {
     if (!items_.empty()) {
         DrawItem& last = items_.back();
         if (last.kind == DrawItem::Kind::Triangles && last.clipped == clipped && (!clipped || last.clip == clip) &&
-            last.first + last.count == vertices_.size())
+            last.first + last.count == vertices_.size() && last.indexFirst + last.indexCount == indices_.size())
             return last;
     }
     DrawItem item;
     item.kind = DrawItem::Kind::Triangles;
     item.first = static_cast<uint32_t>(vertices_.size());
+    item.indexFirst = static_cast<uint32_t>(indices_.size());
     item.clipped = clipped;
     item.clip = clip;
     items_.push_back(item);
@@ -53,10 +56,34 @@ DrawItem& DrawList::triangleItem() {
 void DrawList::addTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
     if (a.color.a <= 0 && b.color.a <= 0 && c.color.a <= 0) return;
     DrawItem& item = triangleItem();
+    const int at = static_cast<int>(item.count);
     vertices_.push_back({a.pos, fade(a.color)});
     vertices_.push_back({b.pos, fade(b.color)});
     vertices_.push_back({c.pos, fade(c.color)});
+    indices_.insert(indices_.end(), {at, at + 1, at + 2});
     item.count += 3;
+    item.indexCount += 3;
+}
+
+void DrawList::addMesh(std::span<const MeshVertex> mesh, std::span<const uint32_t> indices, const SpriteMapping& map,
+                       Vec2 rimX, Vec2 rimY, Color color) {
+    if (mesh.empty() || indices.empty()) return;
+    const Color solid = fade(color);
+    if (solid.a <= 0) return;
+    const Color clear = solid.withAlpha(0);
+    DrawItem& item = triangleItem();
+    const size_t base = vertices_.size();
+    vertices_.resize(base + mesh.size());
+    DrawVertex* out = vertices_.data() + base;
+    for (const MeshVertex& m : mesh)
+        *out++ = {map.apply(m.local) + rimX * m.rim.x + rimY * m.rim.y, m.alpha > 0 ? solid : clear};
+    const size_t ibase = indices_.size();
+    indices_.resize(ibase + indices.size());
+    int* iout = indices_.data() + ibase;
+    const int offset = static_cast<int>(item.count);
+    for (uint32_t i : indices) *iout++ = static_cast<int>(i) + offset;
+    item.count += static_cast<uint32_t>(mesh.size());
+    item.indexCount += static_cast<uint32_t>(indices.size());
 }
 
 void DrawList::addTriangle(Vec2 a, Vec2 b, Vec2 c, Color color) { addTriangle({a, color}, {b, color}, {c, color}); }
@@ -210,8 +237,9 @@ void DrawList::addSprite(const Sprite& sprite, const Rect& r, Color tint, bool p
     if (preserveAspect) sx = sy = std::min(sx, sy);
     Vec2 mid = (sprite.min + sprite.max) * 0.5f;
     Vec2 c = r.center();
-    paintSprite(*this, sprite, [&](Vec2 p) { return Vec2{c.x + (p.x - mid.x) * sx, c.y - (p.y - mid.y) * sy}; },
-                tint, sy);
+    // Local y up, screen y down.
+    SpriteMapping map{{c.x - mid.x * sx, c.y + mid.y * sy}, {sx, 0}, {0, -sy}};
+    paintSpriteMesh(*this, sprite, map, tint);
 }
 
 void DrawList::clearClipsAndAlpha() {

@@ -15,6 +15,8 @@
 namespace engine {
 
 struct Sprite;
+struct MeshVertex;
+struct SpriteMapping;
 
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
@@ -55,7 +57,9 @@ struct DrawItem {
     enum class Kind : uint8_t { Triangles, Text };
     Kind kind = Kind::Triangles;
     uint32_t first = 0;  // Triangles: first vertex in vertices(); Text: index in texts()
-    uint32_t count = 0;  // Triangles: vertex count (3 per triangle)
+    uint32_t count = 0;  // Triangles: vertex count
+    // Triangles: 3 indices a triangle in indices(), counted from the item's first vertex.
+    uint32_t indexFirst = 0, indexCount = 0;
     bool clipped = false;
     Rect clip;
 };
@@ -103,11 +107,15 @@ public:
 
     // ---- read by the painter ----------------------------------------------------------------------------------
     const std::vector<DrawVertex>& vertices() const { return vertices_; }
+    const std::vector<int>& indices() const { return indices_; }
     const std::vector<DrawItem>& items() const { return items_; }
     const std::vector<TextItem>& texts() const { return texts_; }
 
     // Feathered fill of one or more outlines (holes wound the other way); used by the sprite painter.
     void fillOutlines(const std::vector<std::vector<Vec2>>& outlines, Color color, bool aa = true);
+    // A prebuilt mesh moved by `map` (indices count from its first vertex); rim offsets turn by (rimX, rimY).
+    void addMesh(std::span<const MeshVertex> mesh, std::span<const uint32_t> indices, const SpriteMapping& map,
+                 Vec2 rimX, Vec2 rimY, Color color);
 
 private:
     DrawItem& triangleItem();
@@ -117,6 +125,7 @@ private:
     int width_ = 540;
     int height_ = 960;
     std::vector<DrawVertex> vertices_;
+    std::vector<int> indices_;
     std::vector<DrawItem> items_;
     std::vector<TextItem> texts_;
     std::vector<Rect> clips_;

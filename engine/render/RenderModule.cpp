@@ -67,13 +67,8 @@ void RenderModule::buildDrawList(DrawList& list) {
     Camera* cam = Camera::main();
     if (cam) {
         list.clearColor = cam->backgroundColor;
-        struct Entry {
-            float depth;
-            int order;
-            size_t seq;
-            Renderer* r;
-        };
-        std::vector<Entry> entries;
+        std::vector<Entry>& entries = entries_;
+        entries.clear();
         size_t seq = 0;
         for (Renderer* r : findAll<Renderer>()) {
             if (!r->enabled()) continue;
@@ -93,9 +88,15 @@ void RenderModule::buildDrawList(DrawList& list) {
         ctx.ambient = ambient;
         for (Entry& e : entries) e.r->draw(ctx);
     }
-    for (Hook& h : std::vector<Hook>(hooks_)) {
+    // By id: a hook may add or remove hooks while it paints; those removed are skipped, those added wait.
+    hookIds_.clear();
+    for (const Hook& h : hooks_) hookIds_.push_back(h.id);
+    for (int id : hookIds_) {
+        auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
+        if (it == hooks_.end() || !it->fn) continue;
         list.clearClipsAndAlpha();
-        if (h.fn) h.fn(list);
+        DrawHook fn = it->fn;  // the hook may remove itself while it runs
+        fn(list);
     }
     list.clearClipsAndAlpha();
 }

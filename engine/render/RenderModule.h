@@ -8,6 +8,7 @@
 namespace engine {
 
 class Camera;
+class Renderer;
 
 // Builds the frame's draw list from the scene: world renderers (by depth, then sorting order), then the hooks of
 // the UI layer, then overlays. Also owns the particle simulation and the render settings.
@@ -37,8 +38,17 @@ private:
         int order;
         DrawHook fn;
     };
+    struct Entry {
+        float depth;
+        int order;
+        size_t seq;
+        Renderer* r;
+    };
     std::vector<Hook> hooks_;
     int nextHook_ = 1;
+    // Kept between frames so building a draw list does not allocate once they have grown.
+    std::vector<Entry> entries_;
+    std::vector<int> hookIds_;
 };
 
 // Scene-wide render settings of the current engine.

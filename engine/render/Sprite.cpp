@@ -287,18 +287,19 @@ void paintSprite(DrawList& list, const Sprite& sprite, const std::function<Vec2(
         }
         list.fillOutlines(screen, c, true);
     }
-    for (const SpriteText& t : sprite.texts) {
-        TextItem item;
-        item.text = t.text;
-        Vec2 at = toScreen(t.center);
-        item.box = {at.x, at.y, 0, 0};
-        item.size = t.size * pixelsPerUnit;
-        item.color = t.color * tint;
-        item.align = TextAlign::Center;
-        item.valign = TextVAlign::Middle;
-        item.bold = t.bold;
-        if (item.size >= 1) list.addText(std::move(item));
-    }
+    for (const SpriteText& t : sprite.texts) addSpriteText(list, t, toScreen(t.center), tint, pixelsPerUnit);
+}
+
+void addSpriteText(DrawList& list, const SpriteText& t, Vec2 at, Color tint, float pixelsPerUnit) {
+    TextItem item;
+    item.text = t.text;
+    item.box = {at.x, at.y, 0, 0};
+    item.size = t.size * pixelsPerUnit;
+    item.color = t.color * tint;
+    item.align = TextAlign::Center;
+    item.valign = TextVAlign::Middle;
+    item.bold = t.bold;
+    if (item.size >= 1) list.addText(std::move(item));
 }
 
 }  // namespace engine

@@ -34,6 +34,8 @@ struct SpriteText {
     bool bold = true;
 };
 
+struct SpriteMesh;
+
 struct Sprite {
     static constexpr const char* kFolder = "sprites";
     std::string path;
@@ -41,6 +43,8 @@ struct Sprite {
     std::vector<SpriteText> texts;  // painted after the parts
     Vec2 min, max;                  // local bounds
     Vec2 size() const { return max - min; }
+    // Triangles built from the parts, by x:y scale ratio (see SpriteMesh.h): filled on first draw.
+    mutable std::vector<std::pair<int, std::shared_ptr<SpriteMesh>>> meshes;
 
     static std::shared_ptr<Sprite> loadAsset(const std::string& path, const Json& data, ReadContext& ctx);
     // Builds a sprite from inline data (tests, tools).
@@ -53,7 +57,10 @@ struct Sprite {
 
 namespace engine {
 class DrawList;
-// Paints a sprite through a mapping from its local units to screen pixels; `pixelsPerUnit` sizes its text.
+// Paints a sprite through any mapping from its local units to screen pixels (perspective, shear), triangulating
+// afresh; `pixelsPerUnit` sizes its text. Affine right-angled mappings use the cached mesh (SpriteMesh.h).
 void paintSprite(DrawList& list, const Sprite& sprite, const std::function<Vec2(Vec2)>& toScreen, Color tint,
                  float pixelsPerUnit);
+// One of a sprite's texts, centred at `at` on screen.
+void addSpriteText(DrawList& list, const SpriteText& text, Vec2 at, Color tint, float pixelsPerUnit);
 }  // namespace engine

@@ -1,7 +1,11 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/SpriteMesh.h"
 
 namespace engine {
 
@@ -36,9 +40,20 @@ void SpriteRenderer::draw(RenderContext& ctx) {
         return Vec2{s.x, s.y};
     };
     Vec2 o = toScreen({0, 0});
-    float ppu = (toScreen({0, 1}) - o).length();
+    Vec2 ay = toScreen({0, 1}) - o;
     if (behind) return;
-    paintSprite(ctx.list, *sprite, toScreen, shaded(color_), ppu);
+    if (cam.orthographic) {
+        // Affine: the mesh built once for this sprite is only moved. The axes are probed across the sprite's
+        // extent, so screen positions far larger than a unit's pixels do not swamp them.
+        float reach = std::max({std::fabs(sprite->min.x), std::fabs(sprite->max.x), std::fabs(sprite->min.y),
+                                std::fabs(sprite->max.y), 1.0f});
+        SpriteMapping map{o, (toScreen({reach, 0}) - o) * (1 / reach), (toScreen({0, reach}) - o) * (1 / reach)};
+        if (map.orthogonal()) {
+            paintSpriteMesh(ctx.list, *sprite, map, shaded(color_));
+            return;
+        }
+    }
+    paintSprite(ctx.list, *sprite, toScreen, shaded(color_), ay.length());
 }
 
 }  // namespace engine

@@ -79,7 +79,8 @@ void UiModule::applyLayouts() {
 const std::vector<UiModule::Drawable>& UiModule::collect() {
     drawables_.clear();
     applyLayouts();
-    std::vector<Canvas*> canvases;
+    std::vector<Canvas*>& canvases = canvases_;
+    canvases.clear();
     for (Canvas* c : engine_.world().findAll<Canvas>()) {
         if (!c->enabled()) continue;
         SceneObject* p = c->object().parent();

@@ -73,6 +73,7 @@ private:
     Engine& engine_;
     std::map<int, PointerState> pointers_;
     std::vector<Drawable> drawables_;
+    std::vector<Canvas*> canvases_;  // kept between calls so collecting does not allocate
     bool primarySeen_ = false;
     Vec2 lastPrimary_;
 };

@@ -88,12 +88,18 @@ Viewport Viewport::fit(int lw, int lh, int ow, int oh) {
 }
 
 Painter::~Painter() {
-    for (auto& [k, c] : cache_)
-        if (c.texture) SDL_DestroyTexture(c.texture);
+    for (auto& [k, b] : blocks_) release(b);
+}
+
+void Painter::release(TextBlock& b) {
+    for (auto& l : b.lines)
+        if (l.texture) SDL_DestroyTexture(l.texture);
+    b.lines.clear();
 }
 
 static SDL_Color toSdl(Color c) {
-    auto b = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); };
+    // Rounds half up, as lround does for these non-negative values, without a library call per channel.
+    auto b = [](float v) -> Uint8 { return !(v > 0) ? 0 : v >= 1 ? 255 : static_cast<Uint8>(v * 255.0f + 0.5f); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
@@ -127,10 +133,13 @@ void Painter::paint(const DrawList& list, const Viewport& vp) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     const auto& vs = list.vertices();
+    const auto& is = list.indices();
     for (const DrawItem& item : list.items()) {
         setClip(item, vp);
         if (item.kind == DrawItem::Kind::Triangles) {
-            if (item.count == 0 || item.first + item.count > vs.size()) continue;
+            if (item.count == 0 || item.first + item.count > vs.size() || item.indexCount == 0 ||
+                item.indexFirst + item.indexCount > is.size())
+                continue;
             verts_.resize(item.count);
             for (uint32_t i = 0; i < item.count; ++i) {
                 const DrawVertex& v = vs[item.first + i];
@@ -138,7 +147,8 @@ void Painter::paint(const DrawList& list, const Viewport& vp) {
                 verts_[i].color = toSdl(v.color);
                 verts_[i].tex_coord = {0, 0};
             }
-            SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
+            SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()),
+                               is.data() + item.indexFirst, static_cast<int>(item.indexCount));
         } else if (item.first < list.texts().size()) {
             paintText(list.texts()[item.first], vp);
         }
@@ -146,61 +156,76 @@ void Painter::paint(const DrawList& list, const Viewport& vp) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     // Text not used for a while goes, so changing labels do not pile up textures.
     if (frame_ % 60 == 0)
-        for (auto it = cache_.begin(); it != cache_.end();) {
+        for (auto it = blocks_.begin(); it != blocks_.end();) {
             if (frame_ - it->second.lastUsed > 120) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = cache_.erase(it);
+                release(it->second);
+                it = blocks_.erase(it);
             } else {
                 ++it;
             }
         }
 }
 
-Painter::CachedText* Painter::textTexture(const std::string& line, int px, bool bold) {
-    std::string key = std::to_string(px) + (bold ? "b:" : "r:") + line;
-    auto it = cache_.find(key);
-    if (it != cache_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
+Painter::TextBlock* Painter::textBlock(const TextItem& t, int px) {
+    const float width = t.wrap ? t.box.w : 0;
+    uint64_t key = std::hash<std::string_view>{}(t.text);
+    auto mix = [&key](uint64_t v) { key ^= v + 0x9E3779B97F4A7C15ull + (key << 6) + (key >> 2); };
+    mix(static_cast<uint64_t>(px) * 2 + (t.bold ? 1 : 0));
+    mix(std::hash<float>{}(t.size));
+    mix(std::hash<float>{}(width));
+    auto [from, to] = blocks_.equal_range(key);
+    for (auto it = from; it != to; ++it) {
+        TextBlock& b = it->second;
+        if (b.px == px && b.bold == t.bold && b.size == t.size && b.width == width && b.text == t.text) {
+            b.lastUsed = frame_;
+            return &b;
+        }
     }
-    TTF_Font* f = Fonts::instance().get(px, bold);
+    TTF_Font* f = Fonts::instance().get(px, t.bold);
     if (!f) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) return nullptr;
-    CachedText c;
-    c.texture = SDL_CreateTextureFromSurface(renderer_, s);
-    c.w = s->w;
-    c.h = s->h;
-    c.lastUsed = frame_;
-    SDL_FreeSurface(s);
-    if (!c.texture) return nullptr;
-    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-    return &(cache_[key] = c);
+    TextBlock b;
+    b.text = t.text;
+    b.size = t.size;
+    b.width = width;
+    b.px = px;
+    b.bold = t.bold;
+    b.wrap = t.wrap;
+    b.lineSkip = static_cast<float>(TTF_FontLineSkip(f));
+    b.lastUsed = frame_;
+    for (const std::string& line : TextMetrics::wrap(t.text, t.size, t.bold, width)) {
+        TextBlock::Line l;
+        if (!line.empty())
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255})) {
+                l.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                l.w = s->w;
+                l.h = s->h;
+                SDL_FreeSurface(s);
+                if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+            }
+        b.lines.push_back(l);
+    }
+    return &blocks_.emplace(key, std::move(b))->second;
 }
 
 void Painter::paintText(const TextItem& t, const Viewport& vp) {
     int px = static_cast<int>(std::lround(t.size * vp.scale));
     if (px < 3) return;
-    TTF_Font* f = Fonts::instance().get(px, t.bold);
-    if (!f) return;
-    std::vector<std::string> lines = t.wrap ? TextMetrics::wrap(t.text, t.size, t.bold, t.box.w)
-                                            : TextMetrics::wrap(t.text, t.size, t.bold, 0);
-    float lineH = static_cast<float>(TTF_FontLineSkip(f)) * t.lineSpacing;
-    float total = lineH * static_cast<float>(lines.size());
+    TextBlock* b = textBlock(t, px);
+    if (!b) return;
+    float lineH = b->lineSkip * t.lineSpacing;
+    float total = lineH * static_cast<float>(b->lines.size());
     float bx = t.box.x * vp.scale + vp.offsetX, by = t.box.y * vp.scale + vp.offsetY;
     float bw = t.box.w * vp.scale, bh = t.box.h * vp.scale;
     float y = t.valign == TextVAlign::Top ? by : t.valign == TextVAlign::Middle ? by + (bh - total) * 0.5f : by + bh - total;
     SDL_Color c = toSdl(t.color);
-    for (const std::string& line : lines) {
-        if (!line.empty()) {
-            if (CachedText* ct = textTexture(line, px, t.bold)) {
-                float w = static_cast<float>(ct->w);
-                float x = t.align == TextAlign::Left ? bx : t.align == TextAlign::Center ? bx + (bw - w) * 0.5f : bx + bw - w;
-                SDL_SetTextureColorMod(ct->texture, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(ct->texture, c.a);
-                SDL_FRect dst{std::round(x), std::round(y), w, static_cast<float>(ct->h)};
-                SDL_RenderCopyF(renderer_, ct->texture, nullptr, &dst);
-            }
+    for (const TextBlock::Line& line : b->lines) {
+        if (line.texture) {
+            float w = static_cast<float>(line.w);
+            float x = t.align == TextAlign::Left ? bx : t.align == TextAlign::Center ? bx + (bw - w) * 0.5f : bx + bw - w;
+            SDL_SetTextureColorMod(line.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(line.texture, c.a);
+            SDL_FRect dst{std::round(x), std::round(y), w, static_cast<float>(line.h)};
+            SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst);
         }
         y += lineH;
     }

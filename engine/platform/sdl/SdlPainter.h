@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/platform/sdl/Viewport.h"
 #include "engine/render/DrawList.h"
@@ -40,17 +41,27 @@ public:
     void paint(const DrawList& list, const Viewport& vp);
 
 private:
-    struct CachedText {
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
+    // A text item laid out and rendered once, then reused while its text, size and box width stay the same.
+    struct TextBlock {
+        struct Line {
+            SDL_Texture* texture = nullptr;  // null for an empty line
+            int w = 0, h = 0;
+        };
+        std::string text;
+        float size = 0, width = 0;
+        int px = 0;
+        bool bold = false, wrap = false;
+        std::vector<Line> lines;
+        float lineSkip = 0;
         uint64_t lastUsed = 0;
     };
-    CachedText* textTexture(const std::string& line, int px, bool bold);
+    TextBlock* textBlock(const TextItem& t, int px);
     void paintText(const TextItem& t, const Viewport& vp);
     void setClip(const DrawItem& item, const Viewport& vp);
+    static void release(TextBlock& b);
 
     SDL_Renderer* renderer_;
-    std::unordered_map<std::string, CachedText> cache_;
+    std::unordered_multimap<uint64_t, TextBlock> blocks_;
     uint64_t frame_ = 0;
     std::vector<SDL_Vertex> verts_;
 };

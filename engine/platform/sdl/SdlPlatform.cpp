@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,13 @@ void buildList(Engine& engine, DrawList& list) {
         list.clear();
         list.setSize(engine.screenWidth(), engine.screenHeight());
     }
+}
+
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return sec(u.ru_utime) + sec(u.ru_stime);
 }
 
 std::string timestamp() {
@@ -155,6 +164,7 @@ int runWindow(Engine& engine, const WindowOptions& o) {
     SDL_GetRendererInfo(renderer, &info);
     Log::info(std::string("window: ") + (info.name ? info.name : "?") + " renderer");
     engine.setScreenSize(o.width, o.height);
+    if (o.onOpen) o.onOpen(engine);
 
     int status = 0;
     {
@@ -168,6 +178,8 @@ int runWindow(Engine& engine, const WindowOptions& o) {
         int nextFinger = 1;
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        double statsCpu = 0;
+        Uint64 statsWall = last;
 
         auto viewport = [&] {
             int ow = 0, oh = 0;
@@ -269,10 +281,26 @@ int runWindow(Engine& engine, const WindowOptions& o) {
             SDL_RenderPresent(renderer);
 
             ++frames;
+            if (o.stats && frames == o.stats->skip) {
+                statsCpu = processCpuSeconds();
+                statsWall = SDL_GetPerformanceCounter();
+            }
             if (o.frames >= 0 && frames >= o.frames) break;
             // At most 60 frames a second, also where vsync is claimed but does not wait (virtual displays).
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-            if (spent < 1.0 / 60.0 - 0.001) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+            if (spent < 1.0 / 60.0 - 0.001) {
+                Uint64 before = SDL_GetPerformanceCounter();
+                SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+                if (o.stats && frames >= o.stats->skip) {
+                    o.stats->sleptSeconds += static_cast<double>(SDL_GetPerformanceCounter() - before) / freq;
+                    ++o.stats->framesThatSlept;
+                }
+            }
+        }
+        if (o.stats && frames > o.stats->skip) {
+            o.stats->frames = frames - o.stats->skip;
+            o.stats->cpuSeconds = processCpuSeconds() - statsCpu;
+            o.stats->wallSeconds = static_cast<double>(SDL_GetPerformanceCounter() - statsWall) / freq;
         }
         engine.shutdown();  // flushes the store
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -10,6 +11,16 @@ namespace engine::sdl {
 
 struct Image;
 
+// What a window run measured, after its first `skip` frames: for benchmarks.
+struct WindowStats {
+    long skip = 30;
+    long frames = 0;
+    double cpuSeconds = 0;   // the whole process, every thread
+    double wallSeconds = 0;
+    double sleptSeconds = 0;  // in the frame cap
+    long framesThatSlept = 0;
+};
+
 struct WindowOptions {
     int width = 540;   // the logical screen (what the game lays out for); the window scales it, letterboxed
     int height = 960;
@@ -19,6 +30,9 @@ struct WindowOptions {
     std::filesystem::path boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::filesystem::path dataDir;  // F12 screenshots go here
     std::string title = "mergedrop";
+    WindowStats* stats = nullptr;  // filled when given
+    // Runs before the first frame, once the window is open (benchmarks build their scene here).
+    std::function<void(Engine&)> onOpen;
 };
 
 // True when a display can be opened; otherwise the app falls back to the headless runner.
