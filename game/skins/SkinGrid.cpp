@@ -51,11 +51,12 @@ void SkinGrid::ReportMissingReferences(const char* who) const {
         engine::Log::error(std::string(who) + " at '" + object().path() + "': not set in the scene: " + missing + ".");
 }
 
-void SkinGrid::LoadCharacterData(const char* who) {
+bool SkinGrid::LoadCharacterData(const char* who) {
     auto& s = engine::store();
     int stored = s.getInt(SelectedCharacterKey, 0);
     selectedCharacterIndex = stored;
-    if (!InGrid(stored)) {
+    const bool inGrid = InGrid(stored);
+    if (!inGrid) {
         // A hand-edited store or a grid that got shorter: never index with it.
         engine::Log::error(std::string(who) + " at '" + object().path() + "': the stored \"" + SelectedCharacterKey +
                            "\" " + std::to_string(stored) + " is not a skin of the grid of " +
@@ -64,6 +65,7 @@ void SkinGrid::LoadCharacterData(const char* who) {
     }
     coins = s.getInt(kCoinsKey, 0);
     for (size_t i = 0; i < characterButtons.size(); ++i) characterButtons[i].isUnlocked = s.getInt(unlockKey(i), 0) == 1;
+    return inGrid;
 }
 
 void SkinGrid::TakeImagesFromChildren(const char* who) {

@@ -77,8 +77,9 @@ protected:
     // One error naming the master-button references the scene left unset (each use is guarded).
     void ReportMissingReferences(const char* who) const;
     // The looked-at skin from "SelectedCharacter" (skin 0, with an error, when it is not a grid index), the
-    // balance from "Coins", and every unlock flag (only a stored 1 counts).
-    void LoadCharacterData(const char* who);
+    // balance from "Coins", and every unlock flag (only a stored 1 counts). False when the stored skin was not
+    // a grid index.
+    bool LoadCharacterData(const char* who);
     // Each skin's three images from its button's children "Character", "Cerc" and "Checked".
     void TakeImagesFromChildren(const char* who);
     // One click listener per grid button, added once, calling `tap` with the skin's own index.

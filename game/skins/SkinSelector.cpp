@@ -40,9 +40,12 @@ void SkinSelector::onStart() {
     if (!CheckGrid(kWho)) return;
     ReportMissingReferences(kWho);
     CheckClawList();
-    LoadCharacterData(kWho);
+    const bool storedSkinInGrid = LoadCharacterData(kWho);
     InitializeCharacterButtons();
     CheckCoinsForLockedCharacters();
+    // The spawn point found no claw for that stored skin; now skin 0 is stored, give the game its claw.
+    SpawnClaws* sc = spawnClaw.get();
+    if (!storedSkinInGrid && sc && sc->isStarted() && !sc->CurrentSpawnedObject()) sc->SpawnCurrentClaw();
 }
 
 void SkinSelector::CheckClawList() const {

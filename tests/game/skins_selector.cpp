@@ -78,6 +78,11 @@ TEST_F(Selector, StoredSkinOutsideTheGridIsSkinZeroWithAnError) {
         EXPECT_TRUE(cerc(0));
         EXPECT_EQ(picture(0), "sk/sel0");
         EXPECT_EQ(engine::store().getInt("SelectedCharacter"), 0) << "the store is mended to the skin in use";
+        ASSERT_NE(spawn->CurrentSpawnedObject(), nullptr) << "the spawn point found no claw; skin 0's comes now";
+        EXPECT_EQ(spawn->CurrentSpawnedObject()->name(), "Claw0");
+        eng->frames(3);
+        EXPECT_TRUE(fm->currentFruit) << "and the game gets its first piece";
+        EXPECT_FALSE(fm->inSkinsmenu);
     }
 }
 
