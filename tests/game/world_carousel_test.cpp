@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "game/achievements/AchievementManager.h"
+#include "game/world/ButtonsManager.h"
 #include "game/world/PlayerPointsManager.h"
 #include "game/world/PrefabManager.h"
 #include "game/world/UnlockableObjectsManager.h"
@@ -207,4 +208,18 @@ TEST_F(WorldFixture, ACompletionDuringASlideBackNeverTakesTheIndexBelowZero) {
     carousel().SpawnPreviousPrefab();
     EXPECT_GE(carousel().CurrentPrefabIndex(), 0);
     EXPECT_NE(carousel().CurrentPrefabInstance(), nullptr);
+}
+
+TEST_F(WorldFixture, WithoutRegistryButtonsManagerOrArrowsTheCarouselLogsAndGoesOn) {
+    open("W", 0);
+    engine::Log::clear();
+    for (const char* path : {"Registry", "Canvas/Next", "Canvas/Prev"}) engine::destroy(engine::findObject(path));
+    engine::destroy(engine::findObject("Managers")->getComponent<ButtonsManager>());
+    eng.frames(1);
+    completeShownArea(*this);
+    EXPECT_TRUE(engine::Log::contains("no achievement registry", engine::LogLevel::Warning));
+    eng.seconds(3);
+    EXPECT_EQ(carousel().CurrentPrefabIndex(), 1);
+    EXPECT_FALSE(carousel().IsMoving());
+    EXPECT_EQ(areaNames(), std::vector<std::string>{"AreaA1"});
 }

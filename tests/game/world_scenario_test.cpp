@@ -127,3 +127,25 @@ TEST(WorldScenario, BuildFromAPlaySceneSurviveAKillFinishAnAreaAndGoBack) {
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
 }
+
+TEST(WorldScenario, ASecondFingerOnAnArrowWaitsForTheRunningReveal) {
+    std::ifstream in(testing_support::testDir() / "scenarios" / "world_second_finger.txt");
+    std::stringstream script;
+    script << in.rdbuf();
+    testing_support::RunResult r = testing_support::runRunner("--scene BuildScene --size 540x960", script.str());
+    ASSERT_EQ(r.status, 0) << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0]["UnlockableObjectsManager.revealRunning"], true);
+    EXPECT_EQ(r.dumps[0]["PrefabManager.currentPrefabIndex"], 0);
+    EXPECT_EQ(r.dumps[0]["PrefabManager.isMoving"], false);
+    EXPECT_EQ(r.dumps[1]["PrefabManager.currentPrefabIndex"], 1) << "once the reveal is over the arrow acts";
+    EXPECT_EQ(r.dumps[1]["PrefabManager.isMoving"], true);
+}
+
+TEST(WorldScenario, TouchNamesItsUsage) {
+    for (const char* line : {"touch 0 down 1 1", "touch 1 press 1 1", "touch 1 down x 1", "touch 2 up 1"}) {
+        testing_support::RunResult r = testing_support::runRunner("--scene BuildScene", std::string(line) + "\n");
+        EXPECT_EQ(r.status, 2) << line;
+        EXPECT_NE(r.err.find("usage: touch ID down|move|up X Y"), std::string::npos) << line;
+    }
+}
