@@ -1,5 +1,8 @@
 #include "engine/physics3d/Body3D.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/physics3d/Physics3DInternal.h"
 #include "engine/physics3d/Physics3DWorld.h"
 
@@ -53,7 +56,11 @@ void Body3D::settingsChanged() {
 }
 
 void Body3D::setMass(float mass) {
-    if (!(mass > 0)) return;  // a body weighs something; zero or less is refused
+    if (!(mass > 0)) {
+        Log::warning("Body3D on \"" + object().path() + "\": a mass of " + std::to_string(mass) +
+                     " is refused; it keeps " + std::to_string(mass_));
+        return;
+    }
     mass_ = mass;
     settingsChanged();
 }

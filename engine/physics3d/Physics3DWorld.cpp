@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 constexpr Vec3 kDefaultGravity{0, -9.81f, 0};
-// Points closer than this count as touching (Bullet keeps points a little apart as well).
+// Points closer than this begin a contact (Bullet keeps points a little apart as well).
 constexpr btScalar kTouchDistance = 0.01f;
 
 bool sameScale(Vec3 a, Vec3 b) {
@@ -55,6 +55,7 @@ struct Physics3DWorld::Touch {
     Collider3D* cb = nullptr;
     Vec3 point{};
     Vec3 normalOnB{};  // from b towards a
+    bool touching = false;  // closer than the touch distance (otherwise only near, with points kept)
     bool aMarked = false, bMarked = false;  // marked for destruction when the delivery began
     std::pair<uint64_t, uint64_t> key() const { return std::minmax(a->serial, b->serial); }
 };
@@ -273,10 +274,10 @@ void Physics3DWorld::rebuild(Host& h) {
         h.rb->setCollisionShape(shape.get());
         h.rb->setMassProps(mass, inertia);
     }
-    // The old shapes go only now that the body holds the new one.
+    // The old shapes go only now that the body holds the new one: the compound first, then its parts.
+    h.shape = std::move(shape);
     h.shapes = std::move(shapes);
     h.parts = std::move(parts);
-    h.shape = std::move(shape);
     h.builtScale = scale;
 
     btRigidBody& rb = *h.rb;
@@ -336,12 +337,16 @@ void Physics3DWorld::fixedStep(double dt) {
     writeBack();
     std::vector<Touch> now;
     collectTouches(now);
-    // Contacts that began in this step; the touching set becomes this step's.
+    // Contacts that began in this step. A pair already touching stays so while Bullet keeps points for it, even a
+    // little apart: a resting body's jitter is not a new contact.
     std::vector<Touch> fresh;
-    for (const Touch& t : now)
-        if (!std::binary_search(touching_.begin(), touching_.end(), t.key())) fresh.push_back(t);
-    touching_.clear();
-    for (const Touch& t : now) touching_.push_back(t.key());
+    std::vector<std::pair<uint64_t, uint64_t>> still;
+    for (const Touch& t : now) {
+        const bool was = std::binary_search(touching_.begin(), touching_.end(), t.key());
+        if (t.touching && !was) fresh.push_back(t);
+        if (t.touching || was) still.push_back(t.key());
+    }
+    touching_ = std::move(still);
     std::sort(touching_.begin(), touching_.end());
     touching_.erase(std::unique(touching_.begin(), touching_.end()), touching_.end());
     deliver(fresh);
@@ -388,9 +393,7 @@ void Physics3DWorld::collectTouches(std::vector<Touch>& out) {
         const int points = m->getNumContacts();
         int best = -1;
         for (int k = 0; k < points; ++k)
-            if (m->getContactPoint(k).getDistance() <= kTouchDistance &&
-                (best < 0 || m->getContactPoint(k).getDistance() < m->getContactPoint(best).getDistance()))
-                best = k;
+            if (best < 0 || m->getContactPoint(k).getDistance() < m->getContactPoint(best).getDistance()) best = k;
         if (best < 0) continue;
         auto* a = static_cast<Host*>(m->getBody0()->getUserPointer());
         auto* b = static_cast<Host*>(m->getBody1()->getUserPointer());
@@ -403,10 +406,15 @@ void Physics3DWorld::collectTouches(std::vector<Touch>& out) {
         t.cb = b->partAt(p.m_index1);
         t.point = fromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
         t.normalOnB = fromBt(p.m_normalWorldOnB);
-        // Compound pairs make a manifold per pair of parts: one report per pair of objects.
+        t.touching = p.getDistance() <= kTouchDistance;
+        // Compound pairs make a manifold per pair of parts: one entry per pair of objects, touching if any part is.
         bool seen = false;
-        for (const Touch& o : out)
-            if (o.key() == t.key()) { seen = true; break; }
+        for (Touch& o : out)
+            if (o.key() == t.key()) {
+                seen = true;
+                if (t.touching && !o.touching) o = t;
+                break;
+            }
         if (!seen) out.push_back(t);
     }
 }
