@@ -105,7 +105,13 @@ engine::Sequence GameoverManager::ActivateAndDeactivate() {
 }
 
 void GameoverManager::GameStateChangedCallback(GameState gameState) {
-    if (gameState == GameState::Revive) startSequence(ActivateAndDeactivate());
+    if (gameState == GameState::Revive) {
+        // A granted revive gives the pile the same chance every time: after the pause a piece must stay above
+        // the line for the whole threshold again, so a pile still settling from the revive's shove is not lost
+        // in the one frame the watch resumes.
+        StopTimer();
+        startSequence(ActivateAndDeactivate());
+    }
 }
 
 void GameoverManager::MixCallback() {

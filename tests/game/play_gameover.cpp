@@ -103,15 +103,29 @@ TEST_F(PlayWatch, FallingBackResetsTheTimer) {
     EXPECT_GT(framesUntilGameover(20), 0);
 }
 
-TEST_F(PlayWatch, ReviveResumesAfterOneSecondWithoutNewGrace) {
+// Every revive gives the same chance: the watch pauses for 1 s, then a piece must stay above the line for the
+// whole threshold again; a piece that is above when the watch resumes but settles below in time ends nothing.
+TEST_F(PlayWatch, EveryReviveResumesAfterOneSecondWithTheFullThreshold) {
     piece->hasCollided = true;
     placeLowerEdgeAt(8);
     ASSERT_GT(framesUntilGameover(100), 0);
+    for (int revive = 1; revive <= 2; ++revive) {
+        SCOPED_TRACE(revive);
+        gm->SetReviveStateOn();
+        eng.seconds(1.2);
+        placeLowerEdgeAt(0);  // the shaken pile settles below the line
+        eng.seconds(1.0);
+        EXPECT_EQ(gm->GetGameState(), GameState::Revive);
+        placeLowerEdgeAt(8);
+        int frames = framesUntilGameover(120);
+        EXPECT_GE(frames, 48) << "the full 0.8 s above the line";
+        EXPECT_LE(frames, 50);
+    }
+    // A pile that stays above ends the game once the pause and the threshold have passed, not at the pause's end.
     gm->SetReviveStateOn();
-    // Suspended for 1 s with the piece still above; then the old timer ends the game at once.
-    int frames = framesUntilGameover(120);
-    EXPECT_GE(frames, 60);
-    EXPECT_LE(frames, 62);
+    int frames = framesUntilGameover(200);
+    EXPECT_GE(frames, 60 + 48);
+    EXPECT_LE(frames, 60 + 51);
 }
 
 TEST_F(PlayWatch, ReviveWithClearPileStopsTheTimer) {
