@@ -4,10 +4,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/services/ServicesModule.h"
 
 namespace engine {
 
 namespace {
+ServicesModule* services() {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->module<ServicesModule>() : nullptr;
+}
+
 void append(const Json& event) {
     auto path = Analytics::file();
     if (path.empty()) return;
@@ -26,7 +32,17 @@ std::filesystem::path Analytics::file() {
     return e->options().data / "analytics.log";
 }
 
-void Analytics::start() { append({{"event", "start"}, {"time", Time::unscaledTime()}}); }
+void Analytics::start() {
+    // Each scene with a starter starts the service again: counted, but the session opens once per run.
+    ServicesModule* m = services();
+    if (m && m->analyticsStarts++ > 0) return;
+    append({{"event", "start"}, {"time", Time::unscaledTime()}});
+}
+
+int Analytics::starts() {
+    ServicesModule* m = services();
+    return m ? m->analyticsStarts : 0;
+}
 
 void Analytics::progressionStart(std::string_view name) {
     append({{"event", "progressionStart"}, {"name", std::string(name)}, {"time", Time::unscaledTime()}});

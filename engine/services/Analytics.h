@@ -8,7 +8,9 @@ namespace engine {
 // (nothing leaves the machine); an engine without a data folder keeps no record.
 class Analytics {
 public:
+    // Safe to call again: later starts in a run are counted and change nothing else.
     static void start();
+    static int starts();
     static void progressionStart(std::string_view name);
     static std::filesystem::path file();
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderModule.h"
+#include "engine/services/LeaderboardModule.h"
 
 namespace engine {
 
@@ -47,16 +48,20 @@ Component* addByName(SceneObject& o, const char* className, const Json& fields) 
 
 }  // namespace
 
+SceneObject* createInputShield(Engine& engine, const char* name) {
+    if (!ClassRegistry::find("Canvas") || !ClassRegistry::find("Image")) return nullptr;
+    SceneObject* o = engine.world().createObject(name);
+    engine.world().keepAlive(o);
+    addByName(*o, "Canvas", Json{{"sortOrder", 1 << 30}});
+    addByName(*o, "Image", Json{{"color", "#00000000"}, {"hitTest", true}});
+    return o;
+}
+
 // While a video shows, a clear canvas above every other one takes all pointer hits, so nothing of the game under
 // the overlay can be pressed. Pieces are steered by the raw pointer; at time scale 0 they cannot move.
 void ServicesModule::raiseShield() {
     if (shield_) return;
-    if (!ClassRegistry::find("Canvas") || !ClassRegistry::find("Image")) return;
-    SceneObject* o = engine_.world().createObject("AdVideoShield");
-    engine_.world().keepAlive(o);
-    addByName(*o, "Canvas", Json{{"sortOrder", 1 << 30}});
-    addByName(*o, "Image", Json{{"color", "#00000000"}, {"hitTest", true}});
-    shield_ = o;
+    shield_ = createInputShield(engine_, "AdVideoShield");
 }
 
 void ServicesModule::lowerShield() {
@@ -115,8 +120,9 @@ bool adsCommand(CommandContext& c, std::string& error) {
 
 }  // namespace
 
-// The services add no component classes of their own; the game's wrappers talk to them through AdService.
-void registerServiceComponents() {}
+// The game's wrappers talk to the services through their interfaces; the one class here is the open
+// leaderboard screen's stand-in object.
+void registerServiceComponents() { ClassRegistry::add<LeaderboardScreen>("LeaderboardScreen"); }
 
 void installServices(Engine& engine) {
     engine.addModule(std::make_unique<ServicesModule>(engine));
@@ -124,6 +130,10 @@ void installServices(Engine& engine) {
                           "ads available|unavailable|reward|fail|close   drive the rewarded-video stand-in "
                           "(reports arrive at the next frame)",
                           adsCommand);
+    engine.addModule(std::make_unique<LeaderboardModule>(engine));
+    engine.commands().add("leaderboard",
+                          "leaderboard show|back   open the leaderboard screen, or leave it as Escape does",
+                          leaderboardCommand);
 }
 
 }  // namespace engine

@@ -20,6 +20,9 @@ public:
     void input() override;
     void shutdown() override;
 
+    // Analytics starts in this run; the analytics session opens with the first.
+    int analyticsStarts = 0;
+
     // The object that takes every pointer hit while a video shows; absent otherwise.
     SceneObject* shield() const { return shield_.get(); }
 
@@ -37,6 +40,10 @@ private:
     int drawHook_ = 0;
     Ref<SceneObject> shield_;
 };
+
+// A clear full-screen object above every canvas that takes every pointer hit (kept alive until destroyed); null
+// when the UI is not part of the build.
+SceneObject* createInputShield(Engine& engine, const char* name);
 
 // Paints the video stand-in over the whole frame while it shows (AdOverlay.cpp).
 void drawAdOverlay(DrawList& list, const LocalAdService& ads);

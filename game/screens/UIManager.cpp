@@ -1,7 +1,9 @@
 #include "game/screens/UIManager.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/services/Leaderboard.h"
 #include "game/play/GameManager.h"
 #include "game/play/ScoreManager.h"
 #include "game/screens/UrlOpener.h"
@@ -203,16 +205,38 @@ void UIManager::BackFromSkins() { engine::Scenes::load(engine::Scenes::activeNam
 void UIManager::BuildWorld() { engine::Scenes::load("BuildScene"); }
 
 void UIManager::ShowLeaderBoard() {
-    engine::Log::warning("UIManager: no leaderboard service; the leaderboard is not shown.");
+    // The service's own screen, asked for directly: the leaderboard holder is not needed here.
+    if (engine::Leaderboard* s = engine::leaderboardService()) s->showLeaderboardUI();
+    else engine::Log::warning("UIManager: no leaderboard service; the leaderboard is not shown.");
+}
+
+std::filesystem::path UIManager::PrivacyPolicyFile() const {
+    if (isWebAddress(privacyPolicyUrl)) return {};
+    std::filesystem::path rel(privacyPolicyUrl);
+    bool inside = !rel.empty() && rel.is_relative();
+    for (const auto& part : rel) inside = inside && part != "..";
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::weakly_canonical(engine::Assets::root() / rel, ec);
+    if (!inside || ec || !std::filesystem::is_regular_file(file, ec)) {
+        engine::Log::error("UIManager.privacyPolicyUrl: '" + privacyPolicyUrl +
+                           "' is neither a web address nor a page in the assets folder.");
+        return {};
+    }
+    return file;
 }
 
 void UIManager::PrivacyPolicyButton() {
+    const bool web = isWebAddress(privacyPolicyUrl);
+    std::filesystem::path file = web ? std::filesystem::path() : PrivacyPolicyFile();
+    if (!web && file.empty()) return;
+    const std::string address = web ? privacyPolicyUrl : fileUrl(file);
     engine::Engine* e = engine::Engine::currentOrNull();
     if (e && e->options().headless) {
-        engine::Log::info("Privacy policy: " + privacyPolicyUrl + " (not opened without a window)");
+        engine::Log::info("Privacy policy: " + address + " (not opened without a window)");
         return;
     }
-    openUrl(privacyPolicyUrl, pageOpener);
+    if (web) openUrl(privacyPolicyUrl, pageOpener);
+    else openLocalFile(file, pageOpener);
 }
 
 }  // namespace game

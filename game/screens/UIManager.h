@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -18,8 +19,9 @@ public:
     static constexpr engine::Vec3 kSkinsCameraPosition{0, 7.2f, -8.5f};
 
     engine::Ref<engine::SceneObject> mainCamera;
-    // Settings: the privacy page and the program that opens it.
-    std::string privacyPolicyUrl = "https://mergedrop.example.com/privacy";
+    // Settings: the privacy page (a web address, or a page shipped in the assets folder, by its path there) and
+    // the program that opens it.
+    std::string privacyPolicyUrl = "web/privacy.html";
     std::string pageOpener = "xdg-open";
 
     void onCreate() override;
@@ -40,6 +42,10 @@ public:
     void BuildWorld();
     void ShowLeaderBoard();
     void PrivacyPolicyButton();
+
+    // The shipped page that privacyPolicyUrl names, as an absolute path; empty (with a logged error) when it names
+    // none or leaves the assets folder. Empty too for a web address.
+    std::filesystem::path PrivacyPolicyFile() const;
 
 private:
     void GameStateChangedCallback(GameState gameState);

@@ -21,11 +21,25 @@ bool isWebAddress(const std::string& url) {
 
 std::vector<std::string> openUrlCommand(const std::string& url, const std::string& opener) { return {opener, url}; }
 
-bool openUrl(const std::string& url, const std::string& opener) {
-    if (!isWebAddress(url)) {
-        engine::Log::error("Not opening '" + url + "': only http and https addresses are opened.");
-        return false;
+std::string fileUrl(const std::filesystem::path& absolute) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char ch : absolute.string()) {
+        bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+        if (plain || ch == '-' || ch == '.' || ch == '_' || ch == '~' || ch == '/') out += static_cast<char>(ch);
+        else {
+            out += '%';
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        }
     }
+    return out;
+}
+
+namespace {
+
+// Starts the opener with the address as its one argument.
+bool launch(const std::string& url, const std::string& opener) {
     if (opener.empty()) {
         engine::Log::error("No page opener is set; '" + url + "' is not opened.");
         return false;
@@ -64,6 +78,25 @@ bool openUrl(const std::string& url, const std::string& opener) {
     }
     engine::Log::info("Opening " + url);
     return true;
+}
+
+}  // namespace
+
+bool openUrl(const std::string& url, const std::string& opener) {
+    if (!isWebAddress(url)) {
+        engine::Log::error("Not opening '" + url + "': only http and https addresses are opened.");
+        return false;
+    }
+    return launch(url, opener);
+}
+
+bool openLocalFile(const std::filesystem::path& file, const std::string& opener) {
+    std::error_code ec;
+    if (!file.is_absolute() || !std::filesystem::is_regular_file(file, ec)) {
+        engine::Log::error("Not opening '" + file.string() + "': no such file.");
+        return false;
+    }
+    return launch(fileUrl(file), opener);
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "tests/engine/TestEngine.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -208,6 +210,24 @@ std::pair<int, int> pngSize(const std::filesystem::path& file) {
     if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
     auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
     return {be(16), be(20)};
+}
+
+RecordingProgram makeRecordingProgram(const std::filesystem::path& dir) {
+    RecordingProgram r{dir / "opener.sh", dir / "args.txt"};
+    writeFile(r.program, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + r.record.string() + ".tmp'\nmv '" +
+                             r.record.string() + ".tmp' '" + r.record.string() + "'\n");
+    std::filesystem::permissions(r.program, std::filesystem::perms::owner_all);
+    return r;
+}
+
+std::pair<std::string, std::string> RecordingProgram::wait() const {
+    for (int i = 0; i < 200 && !std::filesystem::exists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(record);
+    std::string count, arg;
+    std::getline(in, count);
+    std::getline(in, arg);
+    return {count, arg};
 }
 
 void writeFile(const std::filesystem::path& p, const std::string& text) {

@@ -86,6 +86,14 @@ TestEngineOptions sized(int w, int h);
 // Width and height from a PNG file's header; zero when the file is not a PNG.
 std::pair<int, int> pngSize(const std::filesystem::path& file);
 
+// A stand-in program (for page openers) that writes down how many arguments it got and its first one.
+struct RecordingProgram {
+    std::filesystem::path program, record;
+    // Waits up to 2 s for the program to have run: {argument count, first argument}; empty when it never ran.
+    std::pair<std::string, std::string> wait() const;
+};
+RecordingProgram makeRecordingProgram(const std::filesystem::path& dir);
+
 // Writes a file (creating folders), for fixture assets made inside a test.
 void writeFile(const std::filesystem::path& p, const std::string& text);
 

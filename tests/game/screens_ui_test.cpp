@@ -4,8 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/services/LeaderboardModule.h"
 #include "game/play/GameManager.h"
 #include "game/play/ScoreManager.h"
+#include "game/rewards/LeaderBoard.h"
 #include "game/screens/UIManager.h"
 #include "tests/engine/TestEngine.h"
 #include "tests/game/screens_Support.h"
@@ -184,10 +186,14 @@ TEST(UIManagerTest, NextAndBackFromSkinsReloadTheModeBuildWorldWithoutSceneChang
     EXPECT_TRUE(engine::Log::contains("BuildScene", engine::LogLevel::Error));
 }
 
-TEST(UIManagerTest, LeaderboardAndPrivacyWithoutServicesAreLogged) {
+TEST(UIManagerTest, LeaderboardOpensWithoutAHolderAndPrivacyNamesTheShippedPage) {
     UiFixture f;
+    auto* board = f.eng->module<engine::LeaderboardModule>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_FALSE(game::LeaderBoard::Instance);
     f.ui()->ShowLeaderBoard();
-    EXPECT_TRUE(engine::Log::contains("leaderboard", engine::LogLevel::Warning));
+    EXPECT_TRUE(board->local().showing()) << "asked of the service directly";
     f.ui()->PrivacyPolicyButton();
-    EXPECT_TRUE(engine::Log::contains("https://", engine::LogLevel::Info)) << "headless: named, not opened";
+    EXPECT_TRUE(engine::Log::contains("file:///", engine::LogLevel::Info)) << "headless: named, not opened";
+    EXPECT_TRUE(engine::Log::contains("/web/privacy.html", engine::LogLevel::Info));
 }

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "game/screens/UrlOpener.h"
@@ -29,20 +27,11 @@ TEST(UrlOpenerTest, OnlyWebAddressesAreOpened) {
 
 TEST(UrlOpenerTest, OpenerGetsTheAddressAsItsOneArgumentWithoutAShell) {
     auto dir = testing_support::makeTempDir("opener");
-    auto record = dir / "args.txt";
-    auto fake = dir / "opener.sh";
-    testing_support::writeFile(fake, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + record.string() + ".tmp'\nmv '" +
-                                         record.string() + ".tmp' '" + record.string() + "'\n");
-    std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
+    auto fake = testing_support::makeRecordingProgram(dir);
     // Shell syntax in the address stays inert text.
     std::string url = "https://example.com/p?a=1&b=2;touch${IFS}" + (dir / "pwned").string() + ";x|y`z`";
-    ASSERT_TRUE(openUrl(url, fake.string()));
-    for (int i = 0; i < 200 && !std::filesystem::exists(record); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(record);
-    std::string count, arg;
-    std::getline(in, count);
-    std::getline(in, arg);
+    ASSERT_TRUE(openUrl(url, fake.program.string()));
+    auto [count, arg] = fake.wait();
     EXPECT_EQ(count, "1");
     EXPECT_EQ(arg, url);
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));

@@ -22,6 +22,7 @@
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlPainter.h"
 #include "engine/render/RenderModule.h"
+#include "engine/services/LeaderboardModule.h"
 
 namespace engine::sdl {
 
@@ -257,7 +258,12 @@ int runWindow(Engine& engine, const WindowOptions& o) {
                         break;
                     }
                     case SDL_KEYDOWN:
-                        if (!e.key.repeat) gameWindow->key(e.key.keysym.sym);
+                        if (!e.key.repeat) {
+                            // Escape (a phone's back key) leaves the leaderboard screen first, then full screen.
+                            auto* board = engine.module<LeaderboardModule>();
+                            bool back = e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK;
+                            if (!(back && board && board->back())) gameWindow->key(e.key.keysym.sym);
+                        }
                         if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
                             std::filesystem::path file = o.dataDir / ("screenshot-" + timestamp() + ".png");
                             std::string err;

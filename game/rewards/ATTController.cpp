@@ -1,0 +1,7 @@
+#include "game/rewards/ATTController.h"
+
+namespace game {
+
+void ATTController::describe(engine::ClassBuilder<ATTController>&) {}
+
+}  // namespace game
