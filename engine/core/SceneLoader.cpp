@@ -95,6 +95,11 @@ void SceneLoader::setLayerName(int layer, std::string name) { layerNames()[std::
 SceneObject* SceneLoader::findByPath(const std::vector<SceneObject*>& roots, std::string_view path) {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
+    SceneObject* picked = SceneObject::pick(roots, first);
+    if (picked && picked->name() != first) {  // "Name#k": that one root
+        if (slash == std::string_view::npos) return picked;
+        return picked->find(path.substr(slash + 1));
+    }
     for (auto* r : roots) {
         if (r->name() != first) continue;
         if (slash == std::string_view::npos) return r;

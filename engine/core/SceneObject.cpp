@@ -83,16 +83,43 @@ SceneObject* SceneObject::find(std::string_view path) const {
     while (!path.empty() && cur) {
         size_t slash = path.find('/');
         std::string_view seg = path.substr(0, slash);
-        if (!seg.empty() && seg != ".") cur = cur->child(seg);
+        if (!seg.empty() && seg != ".") cur = pick(cur->children_, seg);
         if (slash == std::string_view::npos) break;
         path.remove_prefix(slash + 1);
     }
     return const_cast<SceneObject*>(cur);
 }
 
+SceneObject* SceneObject::pick(const std::vector<SceneObject*>& siblings, std::string_view segment) {
+    for (auto* s : siblings)
+        if (s->name_ == segment) return s;
+    size_t hash = segment.rfind('#');
+    if (hash == std::string_view::npos || hash + 1 == segment.size() || segment.size() - hash > 7) return nullptr;
+    int k = 0;
+    for (char c : segment.substr(hash + 1)) {
+        if (c < '0' || c > '9') return nullptr;
+        k = k * 10 + (c - '0');
+    }
+    std::string_view name = segment.substr(0, hash);
+    for (auto* s : siblings)
+        if (s->name_ == name && --k == 0) return s;
+    return nullptr;
+}
+
 std::string SceneObject::path() const {
-    std::string p = name_;
-    for (const SceneObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+    // Siblings: the parent's children, or the live roots (as lookups from the world see them).
+    auto step = [](const SceneObject* o) {
+        const std::vector<SceneObject*>& siblings = o->parent_ ? o->parent_->children_ : o->world_.rootList();
+        int place = 0, seen = 0;
+        for (auto* s : siblings) {
+            if (s->name_ != o->name_ || (!o->parent_ && s->marked_ && s != o)) continue;
+            ++seen;
+            if (s == o) place = seen;
+        }
+        return place > 1 ? o->name_ + "#" + std::to_string(place) : o->name_;
+    };
+    std::string p = step(this);
+    for (const SceneObject* o = parent_; o; o = o->parent_) p = step(o) + "/" + p;
     return p;
 }
 

@@ -41,8 +41,11 @@ public:
     // A direct child by name, or a descendant by a path "a/b/c" (first match at each level).
     SceneObject* child(std::string_view name) const;
     SceneObject* find(std::string_view path) const;
-    // Path from the root of its tree, names joined with '/'.
+    // Path from the root of its tree, names joined with '/'. Where siblings share a name, the second and later
+    // carry their place among them ("Container/Unu#2"); the first carries none, so its path stays as it was.
     std::string path() const;
+    // One step of a path among `siblings`: an exact name first, else "Name#k", the k-th called Name (from 1).
+    static SceneObject* pick(const std::vector<SceneObject*>& siblings, std::string_view segment);
 
     bool isMarkedForDestroy() const { return marked_; }
     // Which scene owns it; 0 for objects kept alive across loads.

@@ -369,11 +369,14 @@ void World::sendApplicationPause(bool paused) {
 // ---- lookups -------------------------------------------------------------------------------------------------
 
 SceneObject* World::findObject(std::string_view nameOrPath) const {
-    if (nameOrPath.find('/') != std::string_view::npos) {
+    // A path, or a root's own step with its place among roots of one name ("Canvas#2").
+    const bool path = nameOrPath.find('/') != std::string_view::npos;
+    if (path || nameOrPath.find('#') != std::string_view::npos) {
         std::vector<SceneObject*> live;
         for (auto* r : rootOrder_)
             if (!r->marked_) live.push_back(r);
-        return SceneLoader::findByPath(live, nameOrPath);
+        SceneObject* found = SceneLoader::findByPath(live, nameOrPath);
+        if (found || path) return found;
     }
     // Active objects only: a hidden object is not found by name.
     for (auto& o : objects_)

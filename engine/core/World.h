@@ -125,6 +125,7 @@ public:
     // By name (the first active one) or by path from a root ("Canvas/Panel/Button").
     SceneObject* findObject(std::string_view nameOrPath) const;
     std::vector<SceneObject*> roots() const;
+    const std::vector<SceneObject*>& rootList() const { return rootOrder_; }
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     const std::vector<Component*>& components() const { return components_; }
 

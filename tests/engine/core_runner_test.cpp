@@ -115,3 +115,55 @@ TEST(Runner, AQueuedLineThatFailsIsNamedByItsOwnNumber) {
         if (c.status != 0) EXPECT_TRUE(r.dumps.empty()) << "the script stops at the frame that ran the bad line";
     }
 }
+
+TEST(Runner, PathsTellSiblingsOfOneNameApartInDumpsAndCommands) {
+    fixtures::registerFixtures();
+    TestEngine eng;
+    eng.build(R"([{"name": "Box", "children": [{"name": "Container", "children": [
+        {"name": "Unu", "components": [{"type": "Probe", "label": "u1"}]},
+        {"name": "Doi", "components": [{"type": "Probe", "label": "d1"}]},
+        {"name": "Unu", "components": [{"type": "Probe", "label": "u2"}]},
+        {"name": "Unu", "active": false, "components": [{"type": "Probe", "label": "u3"}]},
+        {"name": "A#2", "components": [{"type": "Probe", "label": "literal"}]}]}]},
+      {"name": "Holder", "components": [{"type": "Probe", "label": "h1"}]},
+      {"name": "Holder", "components": [{"type": "Probe", "label": "h2"}]}])");
+    app::Runner runner(*eng, 1.0 / 60);
+    std::ostringstream out;
+    std::string err;
+    auto dump = [&](const std::string& selectors) {
+        out.str("");
+        EXPECT_TRUE(runner.execute("dump " + selectors, 1, out, err)) << err;
+        return Json::parse(out.str());
+    };
+
+    std::vector<std::string> paths;
+    Json all = dump("objects");
+    for (auto& o : all["objects"]) paths.push_back(o["path"]);
+    EXPECT_EQ(paths, (std::vector<std::string>{"Box", "Box/Container", "Box/Container/Unu", "Box/Container/Doi",
+                                               "Box/Container/Unu#2", "Box/Container/Unu#3", "Box/Container/A#2",
+                                               "Holder", "Holder#2"}));
+
+    struct Case {
+        const char* path;
+        const char* label;  // null: no object there
+    } cases[] = {{"Box/Container/Unu", "u1"},   {"Box/Container/Unu#1", "u1"}, {"Box/Container/Unu#2", "u2"},
+                 {"Box/Container/Unu#3", "u3"}, {"Box/Container/A#2", "literal"}, {"Holder#2", "h2"},
+                 {"Holder", "h1"},             {"Box/Container/Unu#4", nullptr}, {"Box/Container/Unu#0", nullptr},
+                 {"Box/Container/Unu#x", nullptr}};
+    for (const Case& c : cases) {
+        out.str("");
+        std::string sel = std::string(c.path) + ":Probe.label";
+        bool ok = runner.execute("dump " + sel, 1, out, err);
+        EXPECT_EQ(ok, c.label != nullptr) << c.path << ": " << err;
+        if (ok && c.label) EXPECT_EQ(Json::parse(out.str())[sel], c.label) << c.path;
+    }
+
+    // A reference names its target's own path, and the same path sets it back.
+    ASSERT_TRUE(runner.execute("set Holder#2:Probe.other Box/Container/Unu#3", 1, out, err)) << err;
+    ASSERT_TRUE(runner.execute("call Box/Container/Unu#2:Probe.Bump", 1, out, err)) << err;
+    ASSERT_TRUE(runner.execute("frames 1", 1, out, err)) << err;
+    EXPECT_EQ(dump("Holder#2:Probe.other")["Holder#2:Probe.other"], "Box/Container/Unu#3");
+    EXPECT_EQ(dump("Holder:Probe.other")["Holder:Probe.other"], nullptr);
+    EXPECT_EQ(dump("Box/Container/Unu#2:Probe.counter")["Box/Container/Unu#2:Probe.counter"], 1);
+    EXPECT_EQ(dump("Box/Container/Unu:Probe.counter")["Box/Container/Unu:Probe.counter"], 0);
+}

@@ -185,6 +185,23 @@ TEST_F(UiPointer, RunnerCommandsActOnAControlOrSayWhyNot) {
     EXPECT_EQ(uitest::calls(), std::vector<std::string>{"probe.HitWith(2)"});
 }
 
+TEST_F(UiPointer, ClickNamesASiblingOfARepeatedNameByItsPlace) {
+    auto twin = [](int argument, float x) {
+        return box("Twin", x, -300, 200, 150,
+                   R"(, {"type": "Image"}, {"type": "Button", "onClick": [{"target": "scene:Probe", )"
+                   R"("method": "HitWith", "argument": )" + std::to_string(argument) + "}]}");
+    };
+    eng.build(R"({"name": "Canvas", "components": [{"type": "Canvas", "sortOrder": 5}], "children": [)" +
+              twin(1, -150) + "," + twin(2, 150) + "]}");
+    std::string error;
+    ASSERT_TRUE(command("click", "Canvas#2/Twin#2", error)) << error;
+    eng.frames(2);
+    ASSERT_TRUE(command("click", "Canvas#2/Twin", error)) << error;
+    eng.frames(2);
+    EXPECT_EQ(uitest::calls(), (std::vector<std::string>{"probe.HitWith(2)", "probe.HitWith(1)"}));
+    EXPECT_FALSE(command("click", "Canvas#2/Twin#3", error));
+}
+
 TEST_F(UiPointer, PressThenReleaseOverAnotherControlDeliversTheUpToThePressedOne) {
     std::vector<std::string> seen;
     entries("Canvas/BB")->add(PointerEventKind::PointerUp, [&](const PointerEvent& e) {

@@ -1,6 +1,9 @@
 // The play scene driven from outside, as a player or a script would: faults that show only there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "tests/engine/TestEngine.h"
 
 using testing_support::runRunner;
@@ -53,4 +56,38 @@ dump adsManager.videoShowing adsManager.rewardOn GameManager.gameState GameManag
     EXPECT_EQ(after["GameManager.gameState"], "Gameover") << "no revive for a video closed early";
     EXPECT_EQ(after["GameManager.reviveOn"], true);
     EXPECT_EQ(after["time"]["scale"], 1.0);
+}
+
+TEST(PlayRunner, EveryPieceHasAPathOfItsOwnThatNamesItBack) {
+    // Six drops of the lowest tiers: several pieces of one tier lie side by side in the container.
+    std::string script = "frames 3\ncall GameManager.SetGameState\nframes 40\n";
+    for (int x : {60, 150, 240, 330, 420, 480})
+        script += "pointer down " + std::to_string(x) + " 200\nframes 1\npointer up " + std::to_string(x) +
+                  " 200\nframes 50\n";
+    script += "dump objects\n";
+    auto r = runRunner("--scene ZandelScene --seed 5", script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 1u) << r.out;
+    std::set<std::string> paths;
+    std::string check;
+    std::vector<engine::Json> pieces;
+    for (auto& o : r.dumps[0]["objects"]) {
+        std::string p = o["path"];
+        EXPECT_TRUE(paths.insert(p).second) << "two objects share the path " << p;
+        if (p.rfind("Box/Container/", 0) == 0 && o["components"].contains("Fruit") &&
+            std::count(p.begin(), p.end(), '/') == 2) {
+            pieces.push_back(o);
+            check += " " + p + ":Fruit";
+        }
+    }
+    ASSERT_GE(pieces.size(), 4u);
+    EXPECT_NE(check.find("#2:Fruit"), std::string::npos) << "some tier repeats: " << check;
+    // Each path, given back to the runner, names that very piece.
+    auto back = runRunner("--scene ZandelScene --seed 5", script + "dump" + check + "\n");
+    ASSERT_EQ(back.status, 0) << back.err;
+    ASSERT_EQ(back.dumps.size(), 2u);
+    for (auto& piece : pieces) {
+        std::string sel = piece["path"].get<std::string>() + ":Fruit";
+        EXPECT_EQ(back.dumps[1][sel], piece["components"]["Fruit"]) << sel;
+    }
 }
