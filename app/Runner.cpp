@@ -21,7 +21,9 @@ void Runner::frame() { engine_.frame(frameTime_); }
 
 void Runner::atInputStep(int lineNumber, std::string what, std::function<bool(std::string&)> action) {
     waiting_.emplace_back(lineNumber, std::move(what));
-    engine_.module<engine::InputModule>()->queueAction([this, lineNumber, action = std::move(action)] {
+    std::weak_ptr<int> alive = alive_;
+    engine_.module<engine::InputModule>()->queueAction([this, alive, lineNumber, action = std::move(action)] {
+        if (alive.expired()) return;
         waiting_.pop_front();  // actions run in the order they were queued
         std::string error;
         if (!action(error) && failedLine_ == 0) {

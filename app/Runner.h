@@ -2,6 +2,7 @@
 #include <deque>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ private:
     double frameTime_;
     bool quit_ = false;
     std::deque<std::pair<int, std::string>> waiting_;  // queued set/call lines not yet run, oldest first
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // a runner gone before its frame runs nothing
     int failedLine_ = 0;                                // a queued line that failed at its input step
     std::string failure_;
 };

@@ -83,6 +83,7 @@ void ServicesModule::input() {
 
 void ServicesModule::shutdown() {
     ads_.onShowingChanged = nullptr;
+    if (auto* input = engine_.module<InputModule>(); input && input->captured()) input->setCaptured(false);
     if (drawHook_)
         if (auto* render = engine_.module<RenderModule>()) render->removeDrawHook(drawHook_);
     drawHook_ = 0;
