@@ -42,7 +42,7 @@ void Engine::shutdown() {
     world_.destroyAll();
     timers_.clear();
     sequences_.clear();
-    store_.flush();
+    store_.writeNow();
     modules_.clear();
     // Templates hold engine-built validation state only; a later engine starts from a clean cache.
     Assets::clear();
@@ -72,11 +72,12 @@ void Engine::frame(double dt) {
     sequences_.runEndOfFrame(clock_);            // 9
     world_.removeMarked();
     for (auto& m : modules_) m->endOfFrame();
+    store_.writeRequested();  // every flush of this frame in one write
 }
 
 void Engine::applicationPause(bool paused) {
     world_.sendApplicationPause(paused);
-    if (paused) store_.flush();
+    if (paused) store_.writeNow();  // the system may end a paused application without a word
 }
 
 void registerCoreComponents() {}

@@ -74,12 +74,12 @@ public:
     }
     const std::vector<std::unique_ptr<Module>>& modules() const { return modules_; }
 
-    // One frame: steps 1 to 9. Rendering (step 10) is the window's or the runner's.
+    // One frame: steps 1 to 9, then the store's requested write. Rendering (step 10) is the window's or the runner's.
     void frame(double dt);
     // Step 3 on its own (the physics step loop), for tools and benchmarks.
     void physicsSteps();
     void applicationPause(bool paused);
-    // Flushes the store; the window and the runner stop their loops when quitRequested().
+    // The window and the runner stop their loops when quitRequested(); shutdown() writes the store.
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     void shutdown();

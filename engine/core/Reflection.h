@@ -18,6 +18,13 @@ namespace engine {
 
 using Json = nlohmann::json;
 
+// Readers and writers of JSON values recurse: text nested deeper than this is refused before it is parsed.
+constexpr int kMaxJsonNesting = 64;
+// True when arrays and objects in the JSON text nest at most `maxDepth` deep (strings and comments skipped).
+bool jsonNestingWithin(std::string_view text, int maxDepth = kMaxJsonNesting);
+// A value as an error message shows it, cut to a readable length.
+std::string brief(const Json& value);
+
 class Component;
 class SceneObject;
 class ClassInfo;

@@ -90,7 +90,7 @@ void SettingsManager::ResetProgressYes() {
     engine::KeyValueStore& s = engine::store();
     s.deleteAll();
     // At once on disk: a kill right after the reset must not bring the old progress back.
-    s.flush();
+    s.writeNow();
     onProgressReset.raise();
     engine::Scenes::load(0);
 }

@@ -213,6 +213,7 @@ TEST(AchievementsRegistry, SaveWritesBothKeysPerAchievementAndFlushes) {
     EXPECT_FALSE(eng->store().hasKey("Alpha_progress"));
     m->SaveAllAchievements();
     EXPECT_FALSE(eng->store().dirty()) << "the save flushes";
+    eng->store().writeRequested();  // the frame's end
     engine::KeyValueStore onDisk(eng.dataDir());
     EXPECT_EQ(onDisk.getInt("_progress", -1), 3) << "an empty name stores under the bare suffix";
     EXPECT_EQ(onDisk.getInt("_completed", -1), 0);

@@ -43,7 +43,8 @@ TEST_P(MixTable, LabelIconsAndStore) {
     EXPECT_EQ(roots[0]->getComponent<engine::Text>()->getText(), c.label);
     EXPECT_EQ(roots[1]->activeSelf(), c.rewardIcon);
     EXPECT_EQ(roots[2]->activeSelf(), !c.rewardIcon);
-    // Every change reaches the disk at once.
+    // Every change is flushed, so it reaches the disk at the end of the frame.
+    eng->store().writeRequested();
     engine::KeyValueStore disk(eng.dataDir());
     EXPECT_EQ(disk.hasKey("mixesKey"), c.storedAfter);
     if (c.storedAfter) {

@@ -165,7 +165,8 @@ TEST_F(PlayScore, PayingIsFlushedAndMayGoNegative) {
     EXPECT_EQ(engine::store().getInt("Coins"), 150);
     EXPECT_EQ(label("CoinsTotal"), "150");
     EXPECT_FALSE(engine::store().dirty()) << "a paid revive must be on disk";
-    // Reopen the store from disk: the payment survived.
+    // Reopen the store from disk after the frame's write: the payment survived.
+    engine::store().writeRequested();
     engine::KeyValueStore reopened(eng->dataDir());
     EXPECT_EQ(reopened.getInt("Coins"), 150);
     sm->DecreaseCoins(200);
