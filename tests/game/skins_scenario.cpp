@@ -31,7 +31,7 @@ TEST(SkinsScenario, UnlockSurvivesAKillAndTheNewClawDropsTheFirstPiece) {
     {
         engine::KeyValueStore seed(data);
         seed.setInt("Coins", 60);
-        ASSERT_TRUE(seed.flush());
+        ASSERT_TRUE(seed.writeNow());
     }
     const std::string skins = "Canvas/SkinsPanel/Skins/";
     {
