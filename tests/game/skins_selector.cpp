@@ -166,7 +166,7 @@ TEST_F(Selector, UnlockExactPriceOneShortAndFree) {
 TEST_F(Selector, UnlockAndPaymentReachTheDiskTogether) {
     make("SkinSelector", {0, 20}, [] {
         engine::store().setInt("Coins", 35);
-        engine::store().flush();
+        engine::store().writeNow();  // on disk before the test begins
     });
     tap(1);
     pressMaster();
