@@ -27,7 +27,7 @@ bool splitFieldPath(const std::string& path, std::vector<Json>& parts) {
             size_t close = path.find(']', i);
             if (close == std::string::npos) return false;
             std::string n = path.substr(i + 1, close - i - 1);
-            if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos) return false;
+            if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) return false;
             parts.push_back(std::stoul(n));
             i = close;
         } else {
@@ -54,6 +54,12 @@ Json* walk(Json& root, const std::vector<Json>& parts, size_t from) {
 }
 
 }  // namespace
+
+bool Inspector::nestingWithin(const std::string& text, std::string& error) {
+    if (engine::jsonNestingWithin(text)) return true;
+    error = "the value nests deeper than " + std::to_string(engine::kMaxJsonNesting) + " levels";
+    return false;
+}
 
 Json Inspector::parseValue(const std::string& text) {
     Json v = Json::parse(text, nullptr, false);
@@ -235,13 +241,31 @@ bool Inspector::get(const std::string& selector, Json& out, std::string& error) 
 }
 
 bool Inspector::set(const std::string& selector, const std::string& valueText, std::string& error) {
+    if (!nestingWithin(valueText, error)) return false;
     Json value = parseValue(valueText);
     if (selector.rfind("store.", 0) == 0) {
         std::string key = selector.substr(6);
-        if (value.is_number_integer()) engine_.store().setInt(key, value.get<int>());
-        else if (value.is_number()) engine_.store().setFloat(key, value.get<float>());
-        else if (value.is_null()) engine_.store().deleteKey(key);
-        else {
+        if (value.is_null()) {
+            engine_.store().deleteKey(key);
+            return true;
+        }
+        engine::ReadContext ctx;
+        int i = 0;
+        float f = 0;
+        if (value.is_number_integer()) {
+            engine::typeOf<int>().read(&i, value, ctx);
+            if (ctx.failed()) {
+                error = "store." + key + ": " + valueText + " is out of range for an int";
+                return false;
+            }
+            engine_.store().setInt(key, i);
+        } else if (value.is_number()) {
+            if (!engine::readFloat(f, value)) {
+                error = "store." + key + ": " + valueText + " is out of range for a float";
+                return false;
+            }
+            engine_.store().setFloat(key, f);
+        } else {
             error = "the store holds ints and floats";
             return false;
         }
@@ -288,6 +312,8 @@ bool Inspector::set(const std::string& selector, const std::string& valueText, s
 }
 
 bool Inspector::call(const std::string& target, const std::vector<std::string>& args, std::string& error) {
+    for (auto& a : args)
+        if (!nestingWithin(a, error)) return false;
     size_t dot = methodDot(target);
     if (dot == std::string::npos) {
         error = "call takes Type.Method or path:Type.Method";

@@ -33,6 +33,8 @@ public:
     engine::Json allObjects();
 
     static engine::Json parseValue(const std::string& text);
+    // False with `error` when a value nests too deep to read.
+    static bool nestingWithin(const std::string& text, std::string& error);
 
 private:
     struct Target {

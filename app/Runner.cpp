@@ -136,7 +136,7 @@ bool Runner::execute(const std::string& rawLine, int lineNumber, std::ostream& o
         // The store is the saved data, not the frame's objects: it is written at once, so a following load
         // reads it.
         if (args[0].rfind("store.", 0) == 0) return inspector_.set(args[0], value, error);
-        if (!inspector_.check(args[0], false, error)) return false;
+        if (!Inspector::nestingWithin(value, error) || !inspector_.check(args[0], false, error)) return false;
         atInputStep(lineNumber, cmd, [this, selector = args[0], value](std::string& e) {
             return inspector_.set(selector, value, e);
         });
@@ -147,6 +147,8 @@ bool Runner::execute(const std::string& rawLine, int lineNumber, std::ostream& o
             error = "call takes SELECTOR.Method [ARGS]";
             return false;
         }
+        for (size_t i = 1; i < args.size(); ++i)
+            if (!Inspector::nestingWithin(args[i], error)) return false;
         if (!inspector_.check(args[0], true, error)) return false;
         atInputStep(lineNumber, cmd, [this, target = args[0], rest = std::vector<std::string>(args.begin() + 1, args.end())](
                                          std::string& e) { return inspector_.call(target, rest, e); });
@@ -232,7 +234,13 @@ int Runner::run(std::istream& in, std::ostream& out, std::ostream& err) {
     while (!quit_ && std::getline(in, line)) {
         ++n;
         std::string error;
-        if (!execute(line, n, out, error)) {
+        bool ok = false;
+        try {
+            ok = execute(line, n, out, error);
+        } catch (const std::exception& e) {  // whatever a line asks, a bad one stops the script with its number
+            error = e.what();
+        }
+        if (!ok) {
             err << "script line " << (failedLine_ ? failedLine_ : n) << ": " << error << std::endl;
             return 2;
         }

@@ -19,6 +19,19 @@ void Assets::setRoot(std::filesystem::path root) {
 
 const std::filesystem::path& Assets::root() { return rootPath(); }
 
+bool Assets::validPath(std::string_view path, std::string& error) {
+    // Relative, inside the folder: no empty, "." or ".." segment, no backslash or NUL.
+    bool ok = !path.empty() && path.find('\\') == std::string_view::npos && path.find('\0') == std::string_view::npos;
+    for (size_t start = 0; ok && start <= path.size();) {
+        size_t slash = std::min(path.find('/', start), path.size());
+        std::string_view seg = path.substr(start, slash - start);
+        ok = !seg.empty() && seg != "." && seg != "..";
+        start = slash + 1;
+    }
+    if (!ok) error = "'" + std::string(path.substr(0, 200)) + "' is not a path inside the assets folder";
+    return ok;
+}
+
 std::filesystem::path Assets::fileFor(const char* folder, const std::string& path) {
     return rootPath() / folder / (path + ".json");
 }
@@ -31,6 +44,10 @@ bool Assets::readJson(const std::filesystem::path& file, Json& out, std::string&
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    if (!jsonNestingWithin(ss.str())) {
+        error = file.string() + ": values nest deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+        return false;
+    }
     try {
         out = Json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
     } catch (const Json::parse_error& e) {

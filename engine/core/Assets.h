@@ -17,6 +17,8 @@ public:
     static void setRoot(std::filesystem::path root);
     static const std::filesystem::path& root();
     static std::filesystem::path fileFor(const char* folder, const std::string& path);
+    // False with `error` when `path` (from data or a script) would name a file outside its folder.
+    static bool validPath(std::string_view path, std::string& error);
     // Parses a JSON file; false with `error` naming the file when it is missing or malformed.
     static bool readJson(const std::filesystem::path& file, Json& out, std::string& error);
 
@@ -24,9 +26,13 @@ public:
     static std::shared_ptr<const T> load(const std::string& path, ReadContext& outer) {
         auto key = std::make_pair(std::type_index(typeid(T)), path);
         if (auto it = cache().find(key); it != cache().end()) return std::static_pointer_cast<const T>(it->second);
+        std::string err;
+        if (!validPath(path, err)) {
+            outer.error(err);
+            return nullptr;
+        }
         std::filesystem::path file = fileFor(T::kFolder, path);
         Json data;
-        std::string err;
         if (!readJson(file, data, err)) {
             outer.error("missing asset: " + err);
             return nullptr;
@@ -73,7 +79,7 @@ struct Reflect<Asset<T>> {
         void read(void* dst, const Json& j, ReadContext& ctx) const override {
             auto& a = *static_cast<Asset<T>*>(dst);
             if (j.is_null()) { a = {}; return; }
-            if (!j.is_string()) { ctx.error("expected an asset path, got " + j.dump()); return; }
+            if (!j.is_string()) { ctx.error("expected an asset path, got " + brief(j)); return; }
             a.path = j.get<std::string>();
             a.ptr = Assets::load<T>(a.path, ctx);
         }

@@ -68,10 +68,8 @@ namespace {
 
 bool readFloats(const Json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (!readFloat(out[i], j[i])) return false;
     return true;
 }
 
@@ -89,6 +87,14 @@ Json floats(std::initializer_list<float> v) {
 }
 
 }  // namespace
+
+bool readFloat(float& v, const Json& j) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    v = static_cast<float>(d);
+    return true;
+}
 
 bool readColor(Color& c, const Json& j) {
     if (j.is_string()) {
@@ -116,6 +122,11 @@ const TypeDesc& valueDesc(const char* name, typename ValueDesc<T>::ReadFn r, typ
 }
 
 bool readInt(int& v, const Json& j, ReadContext&) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+        v = static_cast<int>(j.get<uint64_t>());
+        return true;
+    }
     if (j.is_number_integer()) {
         auto x = j.get<long long>();
         if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) return false;
@@ -124,7 +135,8 @@ bool readInt(int& v, const Json& j, ReadContext&) {
     }
     if (j.is_number_float()) {
         double d = j.get<double>();
-        if (std::floor(d) != d || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        if (!std::isfinite(d) || std::floor(d) != d || d < std::numeric_limits<int>::min() ||
+            d > std::numeric_limits<int>::max())
             return false;
         v = static_cast<int>(d);
         return true;
@@ -134,7 +146,9 @@ bool readInt(int& v, const Json& j, ReadContext&) {
 
 bool readQuat(Quat& v, const Json& j, ReadContext&) {
     if (j.is_number()) {
-        v = Quat::fromZ(j.get<float>());
+        float z;
+        if (!readFloat(z, j)) return false;
+        v = Quat::fromZ(z);
         return true;
     }
     float f[4];
@@ -165,11 +179,7 @@ const TypeDesc& Reflect<int>::desc() {
 const TypeDesc& Reflect<float>::desc() {
     return valueDesc<float>(
         "float",
-        [](float& v, const Json& j, ReadContext&) {
-            if (!j.is_number()) return false;
-            v = j.get<float>();
-            return std::isfinite(v);
-        },
+        [](float& v, const Json& j, ReadContext&) { return readFloat(v, j); },
         [](const float& v) { return Json(v); });
 }
 const TypeDesc& Reflect<double>::desc() {
@@ -264,9 +274,13 @@ void EnumDesc::read(void* dst, const Json& j, ReadContext& ctx) const {
             return;
         }
     } else if (j.is_number_integer()) {
-        v = j.get<int>();
+        bool fits = readInt(v, j, ctx) && (size_ == 4 || (v >= INT8_MIN && v <= INT8_MAX));
+        if (!fits || (!names_->entries.empty() && !names_->nameOf(v))) {
+            ctx.error("no value " + brief(j) + " in this enum");
+            return;
+        }
     } else {
-        ctx.error("expected an enum name or number, got " + j.dump());
+        ctx.error("expected an enum name or number, got " + brief(j));
         return;
     }
     store(dst, v);
@@ -297,7 +311,7 @@ std::string refWritePath(const Object* o) {
 
 void RefDescBase::read(void* dst, const Json& j, ReadContext& ctx) const {
     if (j.is_null()) { set(dst, nullptr); return; }
-    if (!j.is_string()) { ctx.error("expected an object path, got " + j.dump()); return; }
+    if (!j.is_string()) { ctx.error("expected an object path, got " + brief(j)); return; }
     std::string path = j.get<std::string>();
     const RefDescBase* self = this;
     if (ctx.immediateResolver) {

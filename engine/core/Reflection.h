@@ -114,7 +114,7 @@ public:
     ValueDesc(std::string n, ReadFn r, WriteFn w) : name_(std::move(n)), read_(r), write_(w) {}
     std::string name() const override { return name_; }
     void read(void* dst, const Json& j, ReadContext& ctx) const override {
-        if (!read_(*static_cast<T*>(dst), j, ctx)) ctx.error("expected " + name_ + ", got " + j.dump());
+        if (!read_(*static_cast<T*>(dst), j, ctx)) ctx.error("expected " + name_ + ", got " + brief(j));
     }
     Json write(const void* src) const override { return write_(*static_cast<const T*>(src)); }
     void copy(void* dst, const void* src, CopyContext&) const override {
@@ -144,6 +144,8 @@ MD_DECLARE_VALUE_REFLECT(Color)
 MD_DECLARE_VALUE_REFLECT(Json)
 
 bool readColor(Color& c, const Json& j);
+// A number that a float holds (finite, within its range).
+bool readFloat(float& v, const Json& j);
 
 // ---- enums ---------------------------------------------------------------------------------------------------
 

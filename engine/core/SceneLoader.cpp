@@ -1,5 +1,6 @@
 #include "engine/core/SceneLoader.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Component.h"
@@ -34,8 +35,9 @@ void readTransform(SceneObject* o, const Json& data, ReadContext& ctx) {
     if (auto it = data.find("scale"); it != data.end()) {
         ScopedPath sp(ctx, "scale");
         if (it->is_number()) {
-            float s = it->get<float>();
-            t.setLocalScale({s, s, s});
+            float s = 0;
+            if (!readFloat(s, *it)) ctx.error("expected a finite scale, got " + brief(*it));
+            else t.setLocalScale({s, s, s});
         } else {
             Vec3 v;
             typeOf<Vec3>().read(&v, *it, ctx);
@@ -50,7 +52,7 @@ void readComponentFields(Component* c, const Json& data, ReadContext& ctx) {
         if (it.key() == "type") continue;
         ScopedPath sp(ctx, it.key());
         if (it.key() == "enabled") {
-            if (!it->is_boolean()) ctx.error("expected bool, got " + it->dump());
+            if (!it->is_boolean()) ctx.error("expected bool, got " + brief(*it));
             else c->setEnabled(it->get<bool>());  // not live yet: only the flag changes
             continue;
         }
@@ -66,18 +68,36 @@ void readComponentFields(Component* c, const Json& data, ReadContext& ctx) {
 void readCommon(SceneObject* o, const Json& data, ReadContext& ctx) {
     if (auto it = data.find("active"); it != data.end()) {
         ScopedPath sp(ctx, "active");
-        if (!it->is_boolean()) ctx.error("expected bool, got " + it->dump());
+        if (!it->is_boolean()) ctx.error("expected bool, got " + brief(*it));
         else o->setActive(it->get<bool>());
     }
     if (auto it = data.find("layer"); it != data.end()) {
         ScopedPath sp(ctx, "layer");
-        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) o->setLayer(it->get<int>());
-        else if (it->is_string() && SceneLoader::layerByName(it->get<std::string>()) >= 0)
-            o->setLayer(SceneLoader::layerByName(it->get<std::string>()));
-        else ctx.error("expected a layer number 0..31 or a layer name, got " + it->dump());
+        int layer = -1;
+        if (it->is_number_unsigned() && it->get<uint64_t>() < 32) layer = static_cast<int>(it->get<uint64_t>());
+        else if (it->is_string()) layer = SceneLoader::layerByName(it->get<std::string>());
+        if (layer >= 0) o->setLayer(layer);
+        else ctx.error("expected a layer number 0..31 or a layer name, got " + brief(*it));
     }
     readTransform(o, data, ctx);
 }
+
+// The templates being built, outermost first, and how deep objects nest: a template that contains itself, or
+// nesting without end, is an error rather than a stack overflow.
+struct Nesting {
+    std::vector<std::string> templates;
+    int depth = 0;
+};
+Nesting& nesting() {
+    static thread_local Nesting n;
+    return n;
+}
+constexpr int kMaxObjectDepth = 100;
+
+struct DepthGuard {
+    DepthGuard() { ++nesting().depth; }
+    ~DepthGuard() { --nesting().depth; }
+};
 
 const char* kObjectKeys[] = {"name", "active", "layer", "position", "rotation", "scale",
                              "components", "children", "template", "overrides", "comment"};
@@ -123,10 +143,33 @@ void SceneLoader::buildList(World& world, const Json& array, SceneObject* parent
     }
 }
 
+SceneLoader::TemplateScope::TemplateScope(const std::string& path, ReadContext& ctx, bool fresh) : fresh_(fresh) {
+    auto& stack = nesting().templates;
+    if (fresh) saved_ = std::exchange(stack, {});
+    if (std::find(stack.begin(), stack.end(), path) != stack.end()) {
+        std::string chain;
+        for (auto& t : stack) chain += "'" + t + "' -> ";
+        ctx.error("template cycle: " + chain + "'" + path + "'");
+        return;
+    }
+    stack.push_back(path);
+    entered_ = true;
+}
+
+SceneLoader::TemplateScope::~TemplateScope() {
+    if (entered_) nesting().templates.pop_back();
+    if (fresh_) nesting().templates = std::move(saved_);
+}
+
 SceneObject* SceneLoader::buildObject(World& world, const Json& data, SceneObject* parent, ReadContext& ctx,
                                       Built& out, int sceneHandle) {
+    DepthGuard depth;
+    if (nesting().depth > kMaxObjectDepth) {
+        ctx.error("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return nullptr;
+    }
     if (!data.is_object()) {
-        ctx.error("expected an object, got " + data.dump());
+        ctx.error("expected an object, got " + brief(data));
         return nullptr;
     }
     for (auto it = data.begin(); it != data.end(); ++it) {
@@ -148,6 +191,8 @@ SceneObject* SceneLoader::buildObject(World& world, const Json& data, SceneObjec
         }
         auto prefab = Assets::load<Prefab>(tit->get<std::string>(), ctx);
         if (!prefab) return nullptr;
+        TemplateScope scope(tit->get<std::string>(), ctx);
+        if (!scope) return nullptr;
         ReadContext inner(prefab->file);
         inner.immediateResolver = nullptr;
         o = buildObject(world, prefab->root, parent, inner, out, sceneHandle);
@@ -178,8 +223,14 @@ SceneObject* SceneLoader::buildObject(World& world, const Json& data, SceneObjec
             out.roots.push_back(o);
         }
     }
-    if (data.contains("template") && data.contains("name") && data["name"].is_string())
-        o->setName(data["name"].get<std::string>());
+    if (data.contains("template") && data.contains("name")) {
+        if (data["name"].is_string()) {
+            o->setName(data["name"].get<std::string>());
+        } else {
+            ScopedPath sp(ctx, "name");
+            ctx.error("expected a string, got " + brief(data["name"]));
+        }
+    }
     readCommon(o, data, ctx);
 
     if (auto cit = data.find("components"); cit != data.end()) {

@@ -38,6 +38,21 @@ public:
     static void setLayerName(int layer, std::string name);
     // Plain paths of the deferred references made so far become relative to `root` (a template's).
     static void rebase(ReadContext& ctx, SceneObject* root);
+
+    // While alive, the template at `path` is being built. One already being built is a cycle: an error in `ctx`,
+    // and the scope reads false. A fresh scope (a template's own check) starts a new chain.
+    class TemplateScope {
+    public:
+        TemplateScope(const std::string& path, ReadContext& ctx, bool fresh = false);
+        ~TemplateScope();
+        TemplateScope(const TemplateScope&) = delete;
+        explicit operator bool() const { return entered_; }
+
+    private:
+        bool entered_ = false;
+        bool fresh_ = false;
+        std::vector<std::string> saved_;
+    };
 };
 
 }  // namespace engine

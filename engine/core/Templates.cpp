@@ -19,6 +19,8 @@ std::shared_ptr<Prefab> Prefab::loadAsset(const std::string& path, const Json& d
         ctx.error("templates load only inside a running engine");
         return nullptr;
     }
+    SceneLoader::TemplateScope scope(path, ctx, /*fresh=*/true);  // its own check: not part of what is building
+    if (!scope) return nullptr;
     SceneLoader::Built built;
     SceneObject* root = SceneLoader::buildObject(e->world(), data, nullptr, ctx, built, -1);
     if (root) {

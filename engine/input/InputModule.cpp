@@ -1,6 +1,7 @@
 #include "engine/input/InputModule.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/Log.h"
 
@@ -20,7 +21,7 @@ void feed(InputModule::Event ev) {
 
 bool parseFloat(const std::string& s, float& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
 }  // namespace

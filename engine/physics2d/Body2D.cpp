@@ -176,6 +176,11 @@ void Body2D::enterWorld() {
     def.type = b2TypeOf(bodyType_);
     def.position.Set(p.x, p.y);
     def.angle = t.rotation().zDegrees() * kDeg2Rad;
+    if (!finitePose(p, def.angle)) {
+        warnNonFinitePose(object());
+        def.position.SetZero();
+        def.angle = 0;
+    }
     def.linearVelocity = engine::toB2(lockVelocity(velocity_));
     def.angularVelocity = hasFlag(constraints_, Constraints2D::FreezeRotation) ? 0 : angularVelocity_ * kDeg2Rad;
     def.linearDamping = linearDrag_;
@@ -329,6 +334,10 @@ void Body2D::setAngularDrag(float d) {
 Vec2 Body2D::velocity() const { return body_ ? fromB2(body_->GetLinearVelocity()) : velocity_; }
 
 void Body2D::setVelocity(Vec2 v) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
+        warnNonFinitePose(object());
+        return;
+    }
     velocity_ = v;
     if (body_) body_->SetLinearVelocity(engine::toB2(lockVelocity(v)));
 }
@@ -423,6 +432,15 @@ void Body2D::pullPose() {
     Transform& t = transform();
     Vec3 p = t.position();
     float a = t.rotation().zDegrees() * kDeg2Rad;
+    if (!finitePose(p, a)) {
+        // The object goes back to where its body is.
+        warnNonFinitePose(object());
+        b2Vec2 bp = body_->GetPosition();
+        t.setPosition({bp.x, bp.y, std::isfinite(p.z) ? p.z : lastZ_});
+        t.setRotation(Quat::fromZ(body_->GetAngle() / kDeg2Rad));
+        p = t.position();
+        a = body_->GetAngle();
+    }
     body_->SetTransform({p.x, p.y}, a);
     if (body_->GetType() != b2_staticBody) body_->SetAwake(true);
     lastX_ = p.x;

@@ -140,6 +140,11 @@ void Collider2D::attachTo(Body2D* body) {
         def.type = b2_staticBody;
         def.position.Set(p.x, p.y);
         def.angle = t.rotation().zDegrees() * kDeg2Rad;
+        if (!finitePose(p, def.angle)) {
+            warnNonFinitePose(object());
+            def.position.SetZero();
+            def.angle = 0;
+        }
         host_ = world_->box2dWorld().CreateBody(&def);
         ownsHost_ = true;
     }
@@ -186,7 +191,9 @@ void Collider2D::refreshPlacement() {
     if (ownsHost_ && host_) {
         Transform& t = transform();
         Vec3 p = t.position();
-        host_->SetTransform({p.x, p.y}, t.rotation().zDegrees() * kDeg2Rad);
+        float a = t.rotation().zDegrees() * kDeg2Rad;
+        if (finitePose(p, a)) host_->SetTransform({p.x, p.y}, a);
+        else warnNonFinitePose(object());
     }
     if (!nearFrame(computeFrame(), frame_)) rebuild();
     syncedVersion_ = chainVersion();

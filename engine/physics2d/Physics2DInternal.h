@@ -2,6 +2,7 @@
 // Box2D glue shared by the physics sources; nothing outside engine/physics2d includes it.
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -12,6 +13,9 @@ namespace engine {
 class Body2D;
 
 inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+// Box2D asserts on a position or angle that is not finite: whatever put one on an object, it never gets there.
+inline bool finitePose(Vec3 p, float angle) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(angle); }
+void warnNonFinitePose(const SceneObject& o);
 inline Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
 inline Collider2D* colliderOf(const b2Fixture* f) {
     return f ? reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer) : nullptr;

@@ -19,6 +19,13 @@
 
 namespace engine {
 
+void warnNonFinitePose(const SceneObject& o) {
+    Log::warningOnce("physics2d-nonfinite:" + o.path(),
+                     "physics: '" + o.path() + "' was moved to a position or angle that is not a finite number; "
+                     "its body stays where it was");
+}
+
+
 namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;

@@ -1,10 +1,14 @@
 #include "engine/services/Analytics.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/services/ServicesModule.h"
+#include "engine/storage/SafeFile.h"
 
 namespace engine {
 
@@ -17,12 +21,19 @@ ServicesModule* services() {
 void append(const Json& event) {
     auto path = Analytics::file();
     if (path.empty()) return;
-    std::ofstream out(path, std::ios::app);
-    if (!out) {
-        Log::warningOnce("analytics.file", "Analytics: cannot write " + path.string());
-        return;
+    std::string line = event.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+    // Never through a planted link; one warning per distinct failure (a full disk is said once, not per event).
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    int err = errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
     }
-    out << event.dump() << '\n';
+    if (!ok) {
+        std::string why = err == ELOOP ? "it is a link" : errnoText(err);
+        Log::warningOnce("analytics.file:" + why, "Analytics: an event was not recorded in " + path.string() + ": " + why);
+    }
 }
 }  // namespace
 

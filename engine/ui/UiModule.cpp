@@ -417,7 +417,9 @@ void installUi(Engine& engine) {
                               if (c.args.size() != 3) { e = "expects X Y NOTCHES"; return false; }
                               try {
                                   UiModule* ui = c.engine.module<UiModule>();
-                                  if (ui) ui->wheel({std::stof(c.args[0]), std::stof(c.args[1])}, std::stof(c.args[2]));
+                                  float x = std::stof(c.args[0]), y = std::stof(c.args[1]), n = std::stof(c.args[2]);
+                                  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(n)) throw std::invalid_argument("not finite");
+                                  if (ui) ui->wheel({x, y}, n);
                               } catch (const std::exception&) {
                                   e = "expects numbers: X Y NOTCHES";
                                   return false;

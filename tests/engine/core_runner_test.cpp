@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <sstream>
 
 #include "app/Runner.h"
@@ -166,4 +169,37 @@ TEST(Runner, PathsTellSiblingsOfOneNameApartInDumpsAndCommands) {
     EXPECT_EQ(dump("Holder:Probe.other")["Holder:Probe.other"], nullptr);
     EXPECT_EQ(dump("Box/Container/Unu#2:Probe.counter")["Box/Container/Unu#2:Probe.counter"], 1);
     EXPECT_EQ(dump("Box/Container/Unu:Probe.counter")["Box/Container/Unu:Probe.counter"], 0);
+}
+
+TEST(Runner, UnsafeLinesStopTheScriptWithTheirNumberInsteadOfCrashing) {
+    auto dir = testing_support::makeTempDir("runner-unsafe");
+    ::mkfifo((dir / "pipe.png").c_str(), 0644);
+    std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    struct Case {
+        std::string line;
+        const char* message;
+    } cases[] = {
+        {"pointer down nan 100", "usage: pointer"},
+        {"pointer move 10 inf", "usage: pointer"},
+        {"set store.Coins 1e39", "1e39 is out of range for a float"},
+        {"set store.Coins 18446744073709551615", "18446744073709551615 is out of range for an int"},
+        {"set store.Coins " + deep, "nests deeper than"},
+        {"set Camera.enabled " + deep, "nests deeper than"},
+        {"call Camera.Nothing " + deep, "nests deeper than"},
+        {"dump Camera.x[99999999999999999999999]", "bad field path"},
+        {"screenshot " + (dir / "missing" / "shot.png").string(), "does not exist"},
+        {"screenshot " + (dir / "pipe.png").string(), "other than a regular file"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 80));
+        auto r = testing_support::runRunner("--scene 0", "frames 1\n" + c.line + "\n");
+        EXPECT_EQ(r.status, 2) << r.err.substr(0, 400);
+        EXPECT_NE(r.err.find("script line 2: "), std::string::npos) << r.err.substr(0, 400);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err.substr(0, 400);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing")) << "no folder is created";
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir / "pipe.png").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "what stands at the path stays";
+    std::filesystem::remove_all(dir);
 }

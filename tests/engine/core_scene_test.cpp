@@ -1,6 +1,9 @@
 // Scene files: loading, validation errors naming file and path, failed loads, the build list.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tests/engine/CoreFixtures.h"
 #include "tests/engine/TestEngine.h"
 
@@ -103,4 +106,53 @@ TEST_F(SceneFiles, EnumsReadByNameOrNumberAndBadValuesAreClear) {
     d.read(&m, Json("Sideways"), ctx);
     ASSERT_TRUE(ctx.failed());
     EXPECT_NE(ctx.errorText().find("unknown value 'Sideways' (one of: Off, On)"), std::string::npos);
+    for (Json bad : {Json(7), Json(-1), Json(4294967296LL), Json(18446744073709551615ULL)}) {
+        ReadContext c2("inline");
+        m = Mode::On;
+        d.read(&m, bad, c2);
+        EXPECT_EQ(m, Mode::On) << bad;
+        EXPECT_NE(c2.errorText().find("no value " + bad.dump() + " in this enum"), std::string::npos) << c2.errorText();
+    }
+}
+
+TEST_F(SceneFiles, UnsafeDataGivesNamedErrorsInsteadOfACrashOrASilentLoad) {
+    std::string err;
+    EXPECT_FALSE(eng->scenes().check("Unsafe", err));
+    const char* fragments[] = {
+        "objects[0](BigLayer)/layer: expected a layer number 0..31",
+        "objects[1](FarLayer)/layer: expected a layer number 0..31",
+        "objects[2](HugeScale)/scale: expected a finite scale",
+        "objects[3](HugePosition)/position: expected 3D vector",
+        "objects[4]/name: expected a string",
+        "objects[5]/name: expected a string, got 7",
+        "objects[6](WideInt)/components[0](Probe)/counter: expected int, got 18446744073709551615",
+        "objects[8](Up)/components[0](Probe)/spawnOnStart: '../scenes/First' is not a path inside the assets folder",
+        "objects[9](Absolute)/template: '/etc/hostname' is not a path inside the assets folder",
+        "template cycle: 'selfCycle' -> 'selfCycle'",
+        "loopA.json: children[0]/template: template cycle: 'loopB' -> 'loopA' -> 'loopB'",
+        "template cycle: 'enclosing' -> 'enclosing'",
+    };
+    for (auto* f : fragments) EXPECT_NE(err.find(f), std::string::npos) << f << "\nin:\n" << err;
+    size_t at = err.find("objects[7](LongValue)");
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_LT(err.find('\n', at) - at, 200u) << "a 2000-element value is cut to a readable length";
+}
+
+TEST_F(SceneFiles, NestingThousandsDeepIsANamedError) {
+    // Objects: children inside children, far past any real scene.
+    Json deep = {{"name", "Leaf"}};
+    for (int i = 0; i < 20000; ++i) deep = Json{{"name", "N"}, {"children", Json::array({std::move(deep)})}};
+    ReadContext ctx("deep.json");
+    SceneLoader::Built built;
+    SceneLoader::buildObject(eng->world(), deep, nullptr, ctx, built, -1);
+    EXPECT_NE(ctx.errorText().find("objects nest deeper than"), std::string::npos) << ctx.errorText().substr(0, 300);
+
+    // Values: a file of brackets is refused before anything reads it.
+    auto dir = testing_support::makeTempDir("deep-json");
+    std::ofstream(dir / "deep.json") << std::string(100000, '[') << std::string(100000, ']');
+    Json out;
+    std::string err;
+    EXPECT_FALSE(Assets::readJson(dir / "deep.json", out, err));
+    EXPECT_NE(err.find("deep.json: values nest deeper than"), std::string::npos) << err;
+    std::filesystem::remove_all(dir);
 }

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/services/Analytics.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tests/engine/TestEngine.h"
 
@@ -333,4 +334,17 @@ TEST(Store, FlushesOfAFrameMakeOneWriteAtItsEndAndNoChangeMakesNone) {
     eng->applicationPause(true);
     EXPECT_EQ(disk(), 5) << "a pause writes at once";
     EXPECT_EQ(s.writeStats().writes, 2u);
+}
+
+TEST(DataFolder, AnalyticsNeverAppendsThroughAPlantedLink) {
+    testing_support::TestEngine eng;
+    auto victim = eng.dataDir() / "victim.txt";
+    std::ofstream(victim) << "keep me";
+    fs::create_symlink(victim, eng.dataDir() / "analytics.log");
+    engine::Log::clear();
+    engine::Analytics::start();
+    engine::Analytics::progressionStart("game");
+    EXPECT_EQ(slurp(victim), "keep me");
+    EXPECT_EQ(engine::Log::count("was not recorded"), 1) << "one message for one failure, with its reason";
+    EXPECT_TRUE(engine::Log::contains("it is a link", engine::LogLevel::Warning));
 }

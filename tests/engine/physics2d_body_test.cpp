@@ -1,6 +1,7 @@
 // Bodies: falling and resting, gravity scale, kept mass, frozen axes, hinges, placement of shapes.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -248,4 +249,21 @@ TEST_F(Physics2DBodies, PolygonsAndBadShapes) {
     SceneObject* flat = one(R"({"name": "Flat", "components": [{"type": "BoxCollider", "size": [0, 1]}]})");
     EXPECT_FALSE(flat->getComponent<BoxCollider>()->isInWorld());
     EXPECT_TRUE(Log::contains("Flat: BoxCollider is too small", LogLevel::Warning));
+}
+
+TEST_F(Physics2DBodies, APoseThatIsNotFiniteNeverReachesThePhysics) {
+    SceneObject* b = box("Claw", 0, 4);
+    SceneObject* post = one(R"({"name": "Post", "position": [3, 0, 0], "components": [{"type": "BoxCollider"}]})");
+    steps(1);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    b->transform().setPosition({nan, 1, 0});
+    post->transform().setPosition({std::numeric_limits<float>::infinity(), 0, 0});
+    b->getComponent<Body2D>()->setVelocity({nan, 0});
+    SceneObject* late = one(R"({"name": "Late", "components": [{"type": "Body2D"}, {"type": "CircleCollider"}]})");
+    late->transform().setRotation(Quat{nan, nan, nan, nan});
+    steps(3);  // Box2D asserts on a pose that is not finite
+    Vec3 p = b->transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "the object goes back to where its body is";
+    EXPECT_TRUE(std::isfinite(b->getComponent<Body2D>()->velocity().x));
+    EXPECT_TRUE(Log::contains("not a finite number", LogLevel::Warning));
 }

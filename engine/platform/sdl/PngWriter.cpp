@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/storage/SafeFile.h"
+
 namespace engine::sdl {
 
 uint32_t Image::pixel(int x, int y) const {
@@ -204,26 +206,10 @@ bool writePng(const std::filesystem::path& file, const Image& image, std::string
         return false;
     }
     std::vector<uint8_t> bytes = encodePng(image);
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "screenshot: cannot write " + file.string();
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            error = "screenshot: cannot write " + file.string();
-            return false;
-        }
-    }
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        error = "screenshot: cannot write " + file.string() + ": " + ec.message();
-        std::filesystem::remove(tmp, ec);
+    // A regular file in a folder that exists: a script never creates folders or replaces a device or a link.
+    std::string why;
+    if (!replaceFileAtomically(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, why)) {
+        error = "screenshot: " + why;
         return false;
     }
     return true;
