@@ -102,20 +102,20 @@ bool Curve::fromJson(const Json& j, Curve& out, std::string& error) {
             else if (m == "smooth") c.interpolation = Interpolation::Smooth;
             else if (m == "constant") c.interpolation = Interpolation::Constant;
             else {
-                error = "interpolation must be \"linear\", \"smooth\" or \"constant\", got " + j["interpolation"].dump();
+                error = "interpolation must be \"linear\", \"smooth\" or \"constant\", got " + brief(j["interpolation"]);
                 return false;
             }
         }
     }
     if (!keys->is_array()) {
-        error = "expected a curve (a number, an array of keys or {\"keys\": [...]}), got " + j.dump();
+        error = "expected a curve (a number, an array of keys or {\"keys\": [...]}), got " + brief(j);
         return false;
     }
     for (size_t i = 0; i < keys->size(); ++i) {
         Keyframe k;
         if (!readKey((*keys)[i], k)) {
             error = "key " + std::to_string(i) + ": expected [time, value], [time, value, in, out] or "
-                    "{\"time\", \"value\", \"in\", \"out\"}, got " + (*keys)[i].dump();
+                    "{\"time\", \"value\", \"in\", \"out\"}, got " + brief((*keys)[i]);
             return false;
         }
         c.addKey(k);

@@ -33,10 +33,10 @@ bool readNumber(const Json& j, const char* key, double& out, ReadContext& ctx, d
     auto it = j.find(key);
     if (it == j.end()) return true;
     ScopedPath sp(ctx, key);
-    if (!it->is_number()) { ctx.error("expected a number, got " + it->dump()); return false; }
+    if (!it->is_number()) { ctx.error("expected a number, got " + brief(*it)); return false; }
     double v = it->get<double>();
     if (!std::isfinite(v) || v < lo || v > hi) {
-        ctx.error("out of range: " + it->dump() + " (expected " + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+        ctx.error("out of range: " + brief(*it) + " (expected " + std::to_string(lo) + " to " + std::to_string(hi) + ")");
         return false;
     }
     out = v;
@@ -48,11 +48,11 @@ bool readPitch(const Json& j, const char* key, double& out, ReadContext& ctx) {
     if (it == j.end()) return true;
     ScopedPath sp(ctx, key);
     if (it->is_string()) {
-        if (!noteFrequency(it->get<std::string>(), out)) { ctx.error("not a note name: " + it->dump()); return false; }
+        if (!noteFrequency(it->get<std::string>(), out)) { ctx.error("not a note name: " + brief(*it)); return false; }
         return true;
     }
     if (!it->is_number() || !(it->get<double>() > 0) || it->get<double>() > 20000) {
-        ctx.error("expected a pitch in Hz (0 to 20000) or a note name like \"A4\", got " + it->dump());
+        ctx.error("expected a pitch in Hz (0 to 20000) or a note name like \"A4\", got " + brief(*it));
         return false;
     }
     out = it->get<double>();
@@ -70,7 +70,7 @@ void readVoiceFields(const Json& j, VoiceData& v, ReadContext& ctx) {
         if (it->is_string())
             for (auto& [n, w] : names)
                 if (*it == n) { v.wave = w; found = true; }
-        if (!found) ctx.error("expected one of sine, triangle, square, saw, noise; got " + it->dump());
+        if (!found) ctx.error("expected one of sine, triangle, square, saw, noise; got " + brief(*it));
     }
     readPitch(j, "pitch", v.pitch, ctx);
     readPitch(j, "pitchEnd", v.pitchEnd, ctx);
@@ -78,7 +78,7 @@ void readVoiceFields(const Json& j, VoiceData& v, ReadContext& ctx) {
         ScopedPath sp(ctx, "sweep");
         if (*it == "exp") v.expSweep = true;
         else if (*it == "linear") v.expSweep = false;
-        else ctx.error("expected \"exp\" or \"linear\", got " + it->dump());
+        else ctx.error("expected \"exp\" or \"linear\", got " + brief(*it));
     }
     readNumber(j, "start", v.start, ctx, 0, SoundClip::kMaxSeconds);
     readNumber(j, "duration", v.duration, ctx, 0.001, SoundClip::kMaxSeconds);
@@ -91,12 +91,12 @@ void readVoiceFields(const Json& j, VoiceData& v, ReadContext& ctx) {
     if (auto it = j.find("partials"); it != j.end()) {
         ScopedPath sp(ctx, "partials");
         if (!it->is_array() || it->empty() || it->size() > 16) {
-            ctx.error("expected an array of 1 to 16 levels, got " + it->dump());
+            ctx.error("expected an array of 1 to 16 levels, got " + brief(*it));
         } else {
             v.partials.clear();
             for (auto& p : *it) {
                 if (!p.is_number() || p.get<double>() < 0 || p.get<double>() > 4) {
-                    ctx.error("expected levels from 0 to 4, got " + it->dump());
+                    ctx.error("expected levels from 0 to 4, got " + brief(*it));
                     break;
                 }
                 v.partials.push_back(p.get<double>());
@@ -105,7 +105,7 @@ void readVoiceFields(const Json& j, VoiceData& v, ReadContext& ctx) {
     }
     if (auto it = j.find("vibrato"); it != j.end()) {
         ScopedPath sp(ctx, "vibrato");
-        if (!it->is_object()) ctx.error("expected {\"rate\": Hz, \"depth\": fraction}, got " + it->dump());
+        if (!it->is_object()) ctx.error("expected {\"rate\": Hz, \"depth\": fraction}, got " + brief(*it));
         else {
             readNumber(*it, "rate", v.vibratoRate, ctx, 0, 50);
             readNumber(*it, "depth", v.vibratoDepth, ctx, 0, 0.5);
@@ -279,7 +279,7 @@ std::shared_ptr<SoundClip> SoundClip::loadAsset(const std::string& path, const J
 }
 
 std::shared_ptr<SoundClip> SoundClip::fromJson(const Json& data, ReadContext& ctx, const std::string& path) {
-    if (!data.is_object()) { ctx.error("expected a sound object, got " + data.dump().substr(0, 60)); return nullptr; }
+    if (!data.is_object()) { ctx.error("expected a sound object, got " + brief(data)); return nullptr; }
     static const char* known[] = {"volume", "length", "voices", "tunes", "wave", "pitch", "pitchEnd", "sweep",
                                   "start", "duration", "attack", "decay", "sustain", "release", "lowpass",
                                   "partials", "vibrato", "comment"};
@@ -338,10 +338,10 @@ std::shared_ptr<SoundClip> SoundClip::fromJson(const Json& data, ReadContext& ct
                     if (colon != std::string::npos) {
                         try { beats = std::stod(s.substr(colon + 1)); } catch (...) { beats = -1; }
                     }
-                    if (s.empty() || !(beats > 0) || beats > 64) { ctx.error("expected \"NOTE:BEATS\" like \"C5:1\" or \"-:0.5\", got " + note.dump()); continue; }
+                    if (s.empty() || !(beats > 0) || beats > 64) { ctx.error("expected \"NOTE:BEATS\" like \"C5:1\" or \"-:0.5\", got " + brief(note)); continue; }
                     if (name != "-") {
                         VoiceData v = base;
-                        if (!noteFrequency(name, v.pitch)) { ctx.error("not a note name: " + note.dump()); continue; }
+                        if (!noteFrequency(name, v.pitch)) { ctx.error("not a note name: " + brief(note)); continue; }
                         v.start = at;
                         // A note sounds for its beats unless the tune gives every note a fixed duration.
                         if (!tune.contains("duration")) v.duration = beats * beat;

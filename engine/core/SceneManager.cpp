@@ -18,8 +18,10 @@ bool SceneManager::loadBuildList(std::string& error) {
     build_.clear();
     for (size_t i = 0; i < data["scenes"].size(); ++i) {
         const Json& n = data["scenes"][i];
-        if (!n.is_string()) {
-            error = file.string() + ": scenes[" + std::to_string(i) + "]: expected a scene name";
+        std::string why;
+        if (!n.is_string() || !Assets::validPath(n.get<std::string>(), why)) {
+            error = file.string() + ": scenes[" + std::to_string(i) + "]: expected a scene name" +
+                    (why.empty() ? "" : ": " + why);
             return false;
         }
         build_.push_back(n.get<std::string>());
@@ -73,6 +75,7 @@ void SceneManager::processPending() {
 }
 
 bool SceneManager::check(const std::string& name, std::string& error) {
+    if (!Assets::validPath(name, error)) return false;
     Json data;
     auto file = Assets::root() / "scenes" / (name + ".json");
     if (!Assets::readJson(file, data, error)) return false;

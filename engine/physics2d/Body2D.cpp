@@ -55,7 +55,7 @@ public:
         };
         if (j.is_number_integer()) {
             int v = j.get<int>();
-            if (v < 0 || v > 7) { ctx.error("constraints must be 0 to 7, got " + j.dump()); return; }
+            if (v < 0 || v > 7) { ctx.error("constraints must be 0 to 7, got " + brief(j)); return; }
             bits = v;
         } else if (j.is_string()) {
             const std::string s = j.get<std::string>();
@@ -68,11 +68,11 @@ public:
             }
         } else if (j.is_array()) {
             for (auto& e : j) {
-                if (!e.is_string()) { ctx.error("expected constraint names, got " + j.dump()); return; }
+                if (!e.is_string()) { ctx.error("expected constraint names, got " + brief(j)); return; }
                 word(e.get<std::string>());
             }
         } else {
-            ctx.error("expected constraints (names joined by '|', an array of names or 0 to 7), got " + j.dump());
+            ctx.error("expected constraints (names joined by '|', an array of names or 0 to 7), got " + brief(j));
             return;
         }
         if (ok) *static_cast<Constraints2D*>(dst) = static_cast<Constraints2D>(bits);

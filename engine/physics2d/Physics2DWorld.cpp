@@ -183,11 +183,11 @@ bool readLayer(const Json& j, int& out, const std::string& where) {
     } else if (j.is_string()) {
         out = SceneLoader::layerByName(j.get<std::string>());
     } else {
-        Log::error("scene settings " + where + ": expected a layer name or number, got " + j.dump());
+        Log::error("scene settings " + where + ": expected a layer name or number, got " + brief(j));
         return false;
     }
     if (out < 0 || out > 31) {
-        Log::error("scene settings " + where + ": no layer " + j.dump());
+        Log::error("scene settings " + where + ": no layer " + brief(j));
         return false;
     }
     return true;
@@ -210,7 +210,7 @@ void Physics2DWorld::onSceneSettings(const Json& settings) {
     }
     const Json& p = *it;
     if (!p.is_object()) {
-        Log::error("scene settings physics2d: expected an object, got " + p.dump());
+        Log::error("scene settings physics2d: expected an object, got " + brief(p));
         refilterAll();
         return;
     }
@@ -221,21 +221,21 @@ void Physics2DWorld::onSceneSettings(const Json& settings) {
             if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
                 world_->SetGravity({v[0].get<float>(), v[1].get<float>()});
             else
-                Log::error("scene settings " + where + ": expected [x, y], got " + v.dump());
+                Log::error("scene settings " + where + ": expected [x, y], got " + brief(v));
         } else if (f.key() == "velocityIterations" || f.key() == "positionIterations") {
             if (v.is_number_integer() && v.get<int>() > 0 && v.get<int>() <= 100)
                 (f.key() == "velocityIterations" ? velocityIterations_ : positionIterations_) = v.get<int>();
             else
-                Log::error("scene settings " + where + ": expected a count from 1 to 100, got " + v.dump());
+                Log::error("scene settings " + where + ": expected a count from 1 to 100, got " + brief(v));
         } else if (f.key() == "ignoreLayers") {
             if (!v.is_array()) {
-                Log::error("scene settings " + where + ": expected an array of layer pairs, got " + v.dump());
+                Log::error("scene settings " + where + ": expected an array of layer pairs, got " + brief(v));
                 continue;
             }
             for (size_t i = 0; i < v.size(); ++i) {
                 const std::string at = where + "[" + std::to_string(i) + "]";
                 if (!v[i].is_array() || v[i].size() != 2) {
-                    Log::error("scene settings " + at + ": expected a pair of layers, got " + v[i].dump());
+                    Log::error("scene settings " + at + ": expected a pair of layers, got " + brief(v[i]));
                     continue;
                 }
                 int a, b;
@@ -243,7 +243,7 @@ void Physics2DWorld::onSceneSettings(const Json& settings) {
             }
         } else if (f.key() == "layerMasks") {
             if (!v.is_object()) {
-                Log::error("scene settings " + where + ": expected an object of layer masks, got " + v.dump());
+                Log::error("scene settings " + where + ": expected an object of layer masks, got " + brief(v));
                 continue;
             }
             for (auto m = v.begin(); m != v.end(); ++m) {
@@ -265,7 +265,7 @@ void Physics2DWorld::onSceneSettings(const Json& settings) {
                     }
                 } else {
                     Log::error("scene settings " + at + ": expected a mask or an array of layers, got " +
-                               m.value().dump());
+                               brief(m.value()));
                     ok = false;
                 }
                 if (!ok) continue;

@@ -32,7 +32,7 @@ bool readMaterialObject(Material& m, const Json& j, ReadContext& ctx) {
             if (!it->is_object()) { ctx.error("expected an object of numbers"); continue; }
             for (auto f = it->begin(); f != it->end(); ++f) {
                 ScopedPath fp(ctx, f.key());
-                if (!f->is_number()) ctx.error("expected a number, got " + f->dump());
+                if (!f->is_number()) ctx.error("expected a number, got " + brief(*f));
                 else m.floats[f.key()] = f->get<float>();
             }
         } else if (it.key() == "colors") {
@@ -40,7 +40,7 @@ bool readMaterialObject(Material& m, const Json& j, ReadContext& ctx) {
             for (auto c = it->begin(); c != it->end(); ++c) {
                 ScopedPath cp(ctx, c.key());
                 Color col;
-                if (!readColor(col, *c)) ctx.error("expected a colour, got " + c->dump());
+                if (!readColor(col, *c)) ctx.error("expected a colour, got " + brief(*c));
                 else m.colors[c.key()] = col;
             }
         } else {
@@ -56,9 +56,13 @@ public:
     void read(void* dst, const Json& j, ReadContext& ctx) const override {
         Material& m = *static_cast<Material*>(dst);
         if (j.is_string()) {
+            std::string err;
+            if (!Assets::validPath(j.get<std::string>(), err)) {
+                ctx.error(err);
+                return;
+            }
             std::filesystem::path file = Assets::fileFor("materials", j.get<std::string>());
             Json data;
-            std::string err;
             if (!Assets::readJson(file, data, err)) {
                 ctx.error("missing asset: " + err);
                 return;
@@ -72,7 +76,7 @@ public:
         }
         Material fresh;
         if (!readMaterialObject(fresh, j, ctx)) {
-            ctx.error("expected a material object or a material path, got " + j.dump());
+            ctx.error("expected a material object or a material path, got " + brief(j));
             return;
         }
         m = std::move(fresh);

@@ -35,7 +35,7 @@ struct ShapeReader {
         }
         if (!s[key].is_number()) {
             ScopedPath sp(ctx, key);
-            ctx.error("expected a number, got " + s[key].dump());
+            ctx.error("expected a number, got " + brief(s[key]));
             return fallback;
         }
         return s[key].get<float>();
@@ -51,7 +51,7 @@ struct ShapeReader {
         Vec2 v;
         if (!readVec2(s[key], v)) {
             ScopedPath sp(ctx, key);
-            ctx.error("expected [x, y], got " + s[key].dump());
+            ctx.error("expected [x, y], got " + brief(s[key]));
             return fallback;
         }
         return v;
@@ -60,7 +60,7 @@ struct ShapeReader {
         if (!s.contains(key)) return false;
         if (!readColor(out, s[key])) {
             ScopedPath sp(ctx, key);
-            ctx.error("expected a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]), got " + s[key].dump());
+            ctx.error("expected a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]), got " + brief(s[key]));
             return false;
         }
         return true;
@@ -75,7 +75,7 @@ struct ShapeReader {
         for (const Json& p : s[key]) {
             Vec2 v;
             if (!readVec2(p, v)) {
-                ctx.error("expected [x, y], got " + p.dump());
+                ctx.error("expected [x, y], got " + brief(p));
                 return {};
             }
             out.push_back(v);
@@ -257,7 +257,7 @@ std::shared_ptr<Sprite> Sprite::fromJson(const Json& data, ReadContext& ctx) {
         Vec2 size;
         if (!readVec2(data["size"], size) || size.x <= 0 || size.y <= 0) {
             ScopedPath p(ctx, "size");
-            ctx.error("expected a positive [w, h], got " + data["size"].dump());
+            ctx.error("expected a positive [w, h], got " + brief(data["size"]));
             return nullptr;
         }
         lo = size * -0.5f;

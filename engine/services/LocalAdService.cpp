@@ -62,19 +62,19 @@ void LocalAdService::applySettings(const Json& ads) {
     }
     if (auto it = ads.find("available"); it != ads.end()) {
         if (it->is_boolean()) setAvailable(it->get<bool>());
-        else Log::error("scene settings: ads.available: expected true or false, got " + it->dump());
+        else Log::error("scene settings: ads.available: expected true or false, got " + brief(*it));
     }
     if (auto it = ads.find("outcome"); it != ads.end()) {
         std::string o = it->is_string() ? it->get<std::string>() : "";
         if (o == "reward") settings_.outcome = Outcome::Reward;
         else if (o == "close") settings_.outcome = Outcome::Close;
         else if (o == "fail") settings_.outcome = Outcome::Fail;
-        else Log::error("scene settings: ads.outcome: expected \"reward\", \"close\" or \"fail\", got " + it->dump());
+        else Log::error("scene settings: ads.outcome: expected \"reward\", \"close\" or \"fail\", got " + brief(*it));
     }
     if (auto it = ads.find("videoSeconds"); it != ads.end()) {
         double s = it->is_number() ? it->get<double>() : -1;
         if (std::isfinite(s) && s > 0 && s <= 600) settings_.videoSeconds = s;
-        else Log::error("scene settings: ads.videoSeconds: expected seconds above 0 (at most 600), got " + it->dump());
+        else Log::error("scene settings: ads.videoSeconds: expected seconds above 0 (at most 600), got " + brief(*it));
     }
     for (auto it = ads.begin(); it != ads.end(); ++it)
         if (it.key() != "available" && it.key() != "outcome" && it.key() != "videoSeconds")
