@@ -47,7 +47,9 @@ std::string usage() {
            "  touch ID down|move|up X Y (a finger beside the primary pointer, ID from 1)\n"
            "  set SELECTOR VALUE | call SELECTOR.Method [ARGS] | load NAME|INDEX\n"
            "  ads available|unavailable|reward|fail|close | screenshot FILE.png | dump [SELECTOR ...] | quit\n"
-           "  SELECTOR: Type.field, path/to/object:Type.field, store.KEY, store, scene, time, log, objects\n";
+           "  SELECTOR: Type.field, path/to/object:Type.field, store.KEY, store, scene, time, log, objects\n"
+           "  A path step Name#k names the k-th sibling called Name. Pointer commands, click, press, release,\n"
+           "  call and set of a field act at the next frame's input step; set store.KEY writes at once.\n";
 }
 
 bool parseArgs(int argc, char** argv, AppOptions& o, std::string& error) {
