@@ -67,6 +67,9 @@ TEST(WindowDesktop, WithoutADesktopDisplayTheGameFallsBackToTheHeadlessDump) {
 
 TEST(WindowDesktop, KeepsAPlayableSizeAndF11TogglesFullScreenEscLeavesIt) {
     ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    // No GL for a window nobody sees: its drivers keep memory to the end of the process (the leak checker's find).
+    ScopedEnv software("SDL_RENDER_DRIVER", "software");
+    ScopedEnv plainSurface("SDL_FRAMEBUFFER_ACCELERATION", "0");
     engine::sdl::WindowOptions o;
     o.width = 540;
     o.height = 960;

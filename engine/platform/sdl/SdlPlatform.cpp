@@ -116,10 +116,15 @@ bool windowAvailable() {
         return v && *v;
     };
     if (!given("DISPLAY") && !given("WAYLAND_DISPLAY")) return false;
+    auto desktopDriver = [](const char* name) {
+        return name && (std::strcmp(name, "x11") == 0 || std::strcmp(name, "wayland") == 0);
+    };
+    // A driver asked for by name is known without starting it.
+    if (given("SDL_VIDEODRIVER") && !desktopDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
     bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!wasInit && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
-    bool desktop = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+    bool desktop = desktopDriver(driver);
     if (!wasInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return desktop;
 }
