@@ -134,9 +134,13 @@ bool Session::pile(int pieces, std::string& error) {
         error = "no Box/Container in ZandelScene";
         return false;
     }
+    // Rows from the container's floor up, centred on it.
+    engine::Vec3 base{0, -4.6f, 0};
+    if (engine::SceneObject* floor = engine::findObject("Box/Glass/Floor"))
+        base = floor->transform().position() + engine::Vec3{0, 0.6f, 0};
     for (int i = 0; i < pieces; ++i) {
-        float x = -2.7f + 0.6f * static_cast<float>(i % 10);
-        float y = -4.6f + 0.62f * static_cast<float>(i / 10);
+        float x = base.x - 2.7f + 0.6f * static_cast<float>(i % 10);
+        float y = base.y + 0.62f * static_cast<float>(i / 10);
         engine::SceneObject* p = engine::instantiate(templates[static_cast<size_t>(i % 2)], {x, y, 0}, {}, container);
         if (!p) {
             error = "cannot make a piece";

@@ -75,8 +75,10 @@ int runWindowComparison(int argc, char** argv) {
         return 1;
     }
     double worst = 0;
+    const char* only = argc > 2 ? argv[2] : nullptr;  // "title" or "game"
     for (bool game : {false, true})
         for (Size size : kSizes) {
+            if (only && std::string(only) != (game ? "game" : "title")) continue;
             bench::Session s(size.w, size.h);
             engine::sdl::WindowStats stats;
             engine::sdl::WindowOptions o;

@@ -36,7 +36,26 @@ std::filesystem::path Assets::fileFor(const char* folder, const std::string& pat
     return rootPath() / folder / (path + ".json");
 }
 
+namespace {
+bool& recording() {
+    static bool on = false;
+    return on;
+}
+std::vector<std::filesystem::path>& reads() {
+    static std::vector<std::filesystem::path> files;
+    return files;
+}
+}  // namespace
+
+void Assets::recordReads(bool on) {
+    recording() = on;
+    reads().clear();
+}
+
+const std::vector<std::filesystem::path>& Assets::filesRead() { return reads(); }
+
 bool Assets::readJson(const std::filesystem::path& file, Json& out, std::string& error) {
+    if (recording()) reads().push_back(file);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot be read (missing?)";

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/core/Reflection.h"
 
@@ -53,6 +54,9 @@ public:
         cache()[std::make_pair(std::type_index(typeid(T)), path)] = std::move(asset);
     }
     static void clear() { cache().clear(); }
+    // For tools that measure loading: from `recordReads(true)` on, every file readJson parses is listed.
+    static void recordReads(bool on);
+    static const std::vector<std::filesystem::path>& filesRead();
 
 private:
     using Key = std::pair<std::type_index, std::string>;

@@ -59,12 +59,20 @@ public:
     virtual void onLateUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
-    virtual void onContactEnter(const Contact2D&) {}
-    virtual void onContactStay(const Contact2D&) {}
-    virtual void onTriggerEnter(const Contact2D&) {}
-    virtual void onTriggerStay(const Contact2D&) {}
+    // The report hooks' defaults note that this component does not handle them, so the physics can pass it over
+    // from then on (a class that overrides a hook is never noted). An override must therefore not call them.
+    virtual void onContactEnter(const Contact2D&) { ignored_ |= kContactEnter; }
+    virtual void onContactStay(const Contact2D&) { ignored_ |= kContactStay; }
+    virtual void onTriggerEnter(const Contact2D&) { ignored_ |= kTriggerEnter; }
+    virtual void onTriggerStay(const Contact2D&) { ignored_ |= kTriggerStay; }
     virtual void onContactEnter3D(const Contact3D&) {}  // a 3D contact began
     virtual void onApplicationPause(bool) {}
+
+    enum ReportHook : uint8_t { kContactEnter = 1, kContactStay = 2, kTriggerEnter = 4, kTriggerStay = 8 };
+    // False once the hook's default has run: the component does nothing with that report.
+    bool mayHandle(ReportHook h) const { return (ignored_ & h) == 0; }
+    // True while any of the 2D report hooks may do something.
+    bool mayHandleReports() const { return (ignored_ & 15) != 15; }
 
 private:
     friend class World;
@@ -78,6 +86,7 @@ private:
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
     bool removed_ = false;
+    uint8_t ignored_ = 0;  // report hooks whose default ran (ReportHook bits)
 };
 
 }  // namespace engine

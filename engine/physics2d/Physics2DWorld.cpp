@@ -673,11 +673,11 @@ bool Collider2D::checkListeners(uint64_t step) {
         listeners_ = false;
         for (auto& c : comps) {
             // The engine's own physics classes ignore reports; anything else (a class derived from them
-            // included, which has a class description of its own) may listen.
+            // included, which has a class description of its own) may listen until its hooks' defaults have run.
             const ClassInfo* info = &c->classInfo();
             if (info != &Body2D::staticClass() && info != &BoxCollider::staticClass() &&
                 info != &CircleCollider::staticClass() && info != &PolygonCollider::staticClass() &&
-                info != &CapsuleCollider::staticClass() && info != &Hinge2D::staticClass())
+                info != &CapsuleCollider::staticClass() && info != &Hinge2D::staticClass() && c->mayHandleReports())
                 listeners_ = true;
         }
     }
@@ -708,11 +708,18 @@ bool Physics2DWorld::deliverSide(uint32_t i, bool sideA, bool enter, bool trigge
     c.ownBody = self->body_;
     c.isTrigger = trigger;
     const auto& comps = obj.components();
+    const Component::ReportHook hook = trigger ? (enter ? Component::kTriggerEnter : Component::kTriggerStay)
+                                               : (enter ? Component::kContactEnter : Component::kContactStay);
+    bool learned = false;  // a hook's default ran: the object's listeners are worked out again next step
+    bool completed = true;
     for (size_t k = 0; k < comps.size(); ++k) {
-        if (k > 0 && !stillOn()) return false;
-        if (!obj.activeInHierarchy()) return false;
+        if ((k > 0 && !stillOn()) || !obj.activeInHierarchy()) {
+            completed = false;
+            break;
+        }
         Component* comp = comps[k].get();
-        if (!comp->isCreated()) continue;
+        // Passing over a component whose default hook ran changes nothing: that default does nothing else.
+        if (!comp->isCreated() || !comp->mayHandle(hook)) continue;
         if (trigger) {
             if (enter) comp->onTriggerEnter(c);
             else comp->onTriggerStay(c);
@@ -720,8 +727,11 @@ bool Physics2DWorld::deliverSide(uint32_t i, bool sideA, bool enter, bool trigge
             if (enter) comp->onContactEnter(c);
             else comp->onContactStay(c);
         }
+        // Still in the list at k: handlers cannot remove components before the end of the frame.
+        if (k < comps.size() && comps[k].get() == comp && !comp->mayHandle(hook)) learned = true;
     }
-    return true;
+    if (learned) self->listenerCheckCount_ = SIZE_MAX;
+    return completed;
 }
 
 // ---- queries ---------------------------------------------------------------------------------------------------

@@ -75,8 +75,16 @@ void DrawList::addMesh(std::span<const MeshVertex> mesh, std::span<const uint32_
     const size_t base = vertices_.size();
     vertices_.resize(base + mesh.size());
     DrawVertex* out = vertices_.data() + base;
-    for (const MeshVertex& m : mesh)
-        *out++ = {map.apply(m.local) + rimX * m.rim.x + rimY * m.rim.y, m.alpha > 0 ? solid : clear};
+    if (map.projective) {
+        for (const MeshVertex& m : mesh)
+            *out++ = {map.apply(m.local) + rimX * m.rim.x + rimY * m.rim.y, m.alpha > 0 ? solid : clear};
+    } else {
+        // Affine: written out so the compiler keeps it a few multiply-adds a vertex.
+        const Vec2 o = map.origin, ax = map.axisX, ay = map.axisY;
+        for (const MeshVertex& m : mesh)
+            *out++ = {o + ax * m.local.x + ay * m.local.y + rimX * m.rim.x + rimY * m.rim.y,
+                      m.alpha > 0 ? solid : clear};
+    }
     const size_t ibase = indices_.size();
     indices_.resize(ibase + indices.size());
     int* iout = indices_.data() + ibase;

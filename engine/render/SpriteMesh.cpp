@@ -175,7 +175,47 @@ int stepOf(float v, int steps) { return static_cast<int>(std::ceil(std::log2(std
 bool SpriteMapping::orthogonal() const {
     float lx = axisX.length(), ly = axisY.length();
     if (!(lx > 1e-6f) || !(ly > 1e-6f)) return false;
-    return std::fabs(Vec2::dot(axisX, axisY)) <= 1e-3f * lx * ly;
+    // A slant's shear turns the soft rim by a degree or two at most: a pixel-wide rim shows nothing of it.
+    return std::fabs(Vec2::dot(axisX, axisY)) <= (projective ? 0.05f : 1e-3f) * lx * ly;
+}
+
+bool SpriteMapping::throughCorners(float r, const Vec2 q[4], SpriteMapping& out) {
+    // The unit square onto the quadrilateral, then local units onto the unit square.
+    const float x0 = q[0].x, y0 = q[0].y, x1 = q[1].x, y1 = q[1].y, x2 = q[2].x, y2 = q[2].y, x3 = q[3].x, y3 = q[3].y;
+    const float sx = x0 - x1 + x2 - x3, sy = y0 - y1 + y2 - y3;
+    const float dx1 = x1 - x2, dx2 = x3 - x2, dy1 = y1 - y2, dy2 = y3 - y2;
+    const float det = dx1 * dy2 - dx2 * dy1;
+    if (!(std::fabs(det) > 1e-9f) || !(r > 0)) return false;
+    const float g = (sx * dy2 - dx2 * sy) / det, hh = (dx1 * sy - sx * dy1) / det;
+    const float a = x1 - x0 + g * x1, b = x3 - x0 + hh * x3, c = x0;
+    const float d = y1 - y0 + g * y1, e = y3 - y0 + hh * y3, f = y0;
+    // u = (x + r) / 2r, v = (y + r) / 2r; the denominator is scaled so its constant term is 1.
+    const float k = 0.5f / r;
+    const float w0 = g * 0.5f + hh * 0.5f + 1;  // at x = y = 0
+    if (!(std::fabs(w0) > 1e-9f)) return false;
+    SpriteMapping m;
+    m.projective = true;
+    m.h[0] = a * k / w0;
+    m.h[1] = b * k / w0;
+    m.h[2] = (a * 0.5f + b * 0.5f + c) / w0;
+    m.h[3] = d * k / w0;
+    m.h[4] = e * k / w0;
+    m.h[5] = (d * 0.5f + e * 0.5f + f) / w0;
+    m.h[6] = g * k / w0;
+    m.h[7] = hh * k / w0;
+    // Every corner in front (a positive denominator) and its axes: the linear part at the origin.
+    for (int i = 0; i < 4; ++i) {
+        float cx = (i == 1 || i == 2) ? r : -r, cy = i >= 2 ? r : -r;
+        if (!(m.h[6] * cx + m.h[7] * cy + 1 > 1e-4f)) return false;
+    }
+    m.origin = {m.h[2], m.h[5]};
+    m.axisX = {m.h[0] - m.h[2] * m.h[6], m.h[3] - m.h[5] * m.h[6]};
+    m.axisY = {m.h[1] - m.h[2] * m.h[7], m.h[4] - m.h[5] * m.h[7]};
+    float most = 0;
+    for (int i = 0; i < 4; ++i) most = std::max(most, (q[(i + 1) % 4] - q[i]).length() * k);
+    m.pixelScale = most;
+    out = m;
+    return true;
 }
 
 const SpriteMesh& spriteMesh(const Sprite& sprite, float sx, float sy) {
@@ -208,7 +248,9 @@ const SpriteMesh& spriteMesh(const Sprite& sprite, float sx, float sy) {
 
 void paintSpriteMesh(DrawList& list, const Sprite& sprite, const SpriteMapping& map, Color tint) {
     float sx = map.axisX.length(), sy = map.axisY.length();
-    const SpriteMesh& mesh = spriteMesh(sprite, sx, sy);
+    // Thinned for the nearest part of a slanted sprite, so no part shows it.
+    float grow = map.projective && sx > 0 && sy > 0 ? std::max(1.0f, map.pixelScale / std::max(sx, sy)) : 1.0f;
+    const SpriteMesh& mesh = spriteMesh(sprite, sx * grow, sy * grow);
     // The rim's pixel offsets turn with the sprite: its axes, scaled to unit length.
     Vec2 rimX = map.axisX * (1.0f / sx), rimY = map.axisY * (1.0f / sy);
     for (const SpriteMesh::Part& part : mesh.parts) {

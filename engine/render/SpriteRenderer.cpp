@@ -9,6 +9,10 @@
 
 namespace engine {
 
+namespace {
+constexpr float kAffineSlack = 0.05f;  // pixels: a mapping this close to affine draws as one
+}  // namespace
+
 void SpriteRenderer::describe(ClassBuilder<SpriteRenderer>& c) {
     c.base<Renderer>();
     c.field("sprite", &SpriteRenderer::sprite)
@@ -42,16 +46,21 @@ void SpriteRenderer::draw(RenderContext& ctx) {
     Vec2 o = toScreen({0, 0});
     Vec2 ay = toScreen({0, 1}) - o;
     if (behind) return;
-    if (cam.orthographic) {
-        // Affine: the mesh built once for this sprite is only moved. The axes are probed across the sprite's
-        // extent, so screen positions far larger than a unit's pixels do not swamp them.
-        float reach = std::max({std::fabs(sprite->min.x), std::fabs(sprite->max.x), std::fabs(sprite->min.y),
-                                std::fabs(sprite->max.y), 1.0f});
-        SpriteMapping map{o, (toScreen({reach, 0}) - o) * (1 / reach), (toScreen({0, reach}) - o) * (1 / reach)};
-        if (map.orthogonal()) {
-            paintSpriteMesh(ctx.list, *sprite, map, shaded(color_));
-            return;
-        }
+    // The mesh built once for this sprite is only moved: by an affine map where the sprite's plane faces the
+    // camera squarely (always for an orthographic one), else by the plane's projective map. The maps are probed
+    // across the sprite's extent, so screen positions far larger than a unit's pixels do not swamp them.
+    float reach = std::max({std::fabs(sprite->min.x), std::fabs(sprite->max.x), std::fabs(sprite->min.y),
+                            std::fabs(sprite->max.y), 1.0f});
+    Vec2 px = toScreen({reach, 0}), py = toScreen({0, reach}), corner = toScreen({reach, reach});
+    SpriteMapping map{o, (px - o) * (1 / reach), (py - o) * (1 / reach)};
+    bool ok = !behind;
+    if (ok && (corner - (px + py - o)).length() > kAffineSlack) {
+        const Vec2 q[4] = {toScreen({-reach, -reach}), toScreen({reach, -reach}), corner, toScreen({-reach, reach})};
+        ok = !behind && SpriteMapping::throughCorners(reach, q, map);
+    }
+    if (ok && map.orthogonal()) {
+        paintSpriteMesh(ctx.list, *sprite, map, shaded(color_));
+        return;
     }
     paintSprite(ctx.list, *sprite, toScreen, shaded(color_), ay.length());
 }

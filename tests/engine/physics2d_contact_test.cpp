@@ -205,3 +205,41 @@ TEST_F(Physics2DReports, LayerMatrixFromSceneSettings) {
     EXPECT_TRUE(Log::contains("physics2d.gravity", LogLevel::Error));
     EXPECT_TRUE(Log::contains("physics2d.ignoreLayers[0]", LogLevel::Error));
 }
+
+namespace {
+// Hears only stays and writes them into a shared log, so the order of calls across components shows.
+class StayLogger : public Component {
+    MD_COMPONENT(StayLogger)
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    void onContactStay(const Contact2D&) override { log->push_back(tag); }
+};
+void StayLogger::describe(ClassBuilder<StayLogger>&) {}
+class Quiet : public Component {
+    MD_COMPONENT(Quiet)
+};
+void Quiet::describe(ClassBuilder<Quiet>&) {}
+}  // namespace
+
+TEST_F(Physics2DReports, ReportsReachOnlyComponentsThatHandleThemInTheSameOrder) {
+    floor();
+    SceneObject* b = box("Box", 0, 0.6f);
+    std::vector<std::string> log;
+    auto* first = b->addComponent<StayLogger>();
+    auto* quiet = b->addComponent<Quiet>();
+    auto* second = b->addComponent<StayLogger>();
+    first->log = second->log = &log;
+    first->tag = "first";
+    second->tag = "second";
+    steps(60);
+    ASSERT_GE(log.size(), 20u);
+    for (size_t i = 0; i < log.size(); ++i) EXPECT_EQ(log[i], i % 2 == 0 ? "first" : "second") << i;
+    EXPECT_EQ(probe(b)->count("stay"), static_cast<int>(log.size() / 2)) << "the probe hears every stay too";
+    // The components' defaults ran once and noted it; the handlers were never noted.
+    EXPECT_FALSE(quiet->mayHandle(Component::kContactStay));
+    EXPECT_FALSE(quiet->mayHandle(Component::kContactEnter));
+    EXPECT_TRUE(first->mayHandle(Component::kContactStay));
+    EXPECT_FALSE(first->mayHandle(Component::kContactEnter));
+    EXPECT_TRUE(quiet->mayHandle(Component::kTriggerStay)) << "no trigger came, so nothing is known of it";
+}

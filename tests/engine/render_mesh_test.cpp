@@ -106,3 +106,31 @@ TEST(SpriteMeshes, BuiltOncePerSizeAndKeptFew) {
     SpriteMapping sheared{{0, 0}, {40, 0}, {10, -40}};
     EXPECT_FALSE(sheared.orthogonal()) << "a shear takes the fresh path";
 }
+
+TEST(SpriteMeshes, ASlantedSpriteUnderPerspectiveUsesThePlanesExactMap) {
+    auto sp = sprite();
+    ASSERT_TRUE(sp);
+    // A plane seen at a slant: a projective map, as a perspective camera gives one.
+    auto project = [](Vec2 p) {
+        float w = 1 + 0.002f * p.x - 0.001f * p.y;
+        return Vec2{(300 + 40 * p.x) / w, (400 - 42 * p.y) / w};
+    };
+    const float r = 1;
+    const Vec2 q[4] = {project({-r, -r}), project({r, -r}), project({r, r}), project({-r, r})};
+    SpriteMapping map;
+    ASSERT_TRUE(SpriteMapping::throughCorners(r, q, map));
+    for (Vec2 p : {Vec2{0, 0}, Vec2{0.7f, -0.3f}, Vec2{-0.9f, 0.9f}, Vec2{0.2f, 0.5f}}) {
+        EXPECT_NEAR(map.apply(p).x, project(p).x, 1e-2f);
+        EXPECT_NEAR(map.apply(p).y, project(p).y, 1e-2f);
+    }
+    ASSERT_TRUE(map.orthogonal());
+    DrawList fresh, cached;
+    paintSprite(fresh, *sp, project, Color{1, 1, 1, 1}, 42);
+    paintSpriteMesh(cached, *sp, map, Color{1, 1, 1, 1});
+    Coverage a = coverage(fresh), b = coverage(cached);
+    EXPECT_NEAR(b.area, a.area, a.area * 0.01 + 1);
+    EXPECT_NEAR(b.x0, a.x0, 0.5f);
+    EXPECT_NEAR(b.y1, a.y1, 0.5f);
+    const Vec2 edgeOn[4] = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
+    EXPECT_FALSE(SpriteMapping::throughCorners(r, edgeOn, map)) << "a plane seen edge-on has no map";
+}

@@ -87,6 +87,11 @@ Viewport Viewport::fit(int lw, int lh, int ow, int oh) {
     return v;
 }
 
+Painter::Painter(SDL_Renderer* r) : renderer_(r) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 Painter::~Painter() {
     for (auto& [k, b] : blocks_) release(b);
 }
@@ -123,13 +128,21 @@ void Painter::paint(const DrawList& list, const Viewport& vp) {
     ++frame_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     SDL_Color cc = toSdl(list.clearColor);
-    SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
     SDL_FRect bg{vp.offsetX, vp.offsetY, static_cast<float>(list.width()) * vp.scale,
                  static_cast<float>(list.height()) * vp.scale};
-    SDL_RenderFillRectF(renderer_, &bg);
+    // Black bars only where the game's screen does not fill the output: otherwise one clear in its colour.
+    bool fills = bg.x <= 0 && bg.y <= 0 && bg.x + bg.w >= static_cast<float>(vp.outputW) &&
+                 bg.y + bg.h >= static_cast<float>(vp.outputH);
+    if (fills) {
+        SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
+        SDL_RenderFillRectF(renderer_, &bg);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     const auto& vs = list.vertices();
@@ -147,8 +160,31 @@ void Painter::paint(const DrawList& list, const Viewport& vp) {
                 verts_[i].color = toSdl(v.color);
                 verts_[i].tex_coord = {0, 0};
             }
-            SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()),
-                               is.data() + item.indexFirst, static_cast<int>(item.indexCount));
+            // Runs of opaque triangles are copied without blending (the same pixels, far fewer reads for the
+            // software renderer); the soft rims and see-through shapes blend.
+            const int* idx = is.data() + item.indexFirst;
+            if (!software_) {
+                SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx,
+                                   static_cast<int>(item.indexCount));
+                continue;
+            }
+            auto opaque = [&](uint32_t t) {
+                return verts_[static_cast<size_t>(idx[t])].color.a == 255 &&
+                       verts_[static_cast<size_t>(idx[t + 1])].color.a == 255 &&
+                       verts_[static_cast<size_t>(idx[t + 2])].color.a == 255;
+            };
+            uint32_t runStart = 0;
+            bool runOpaque = opaque(0);
+            for (uint32_t t = 3; t <= item.indexCount; t += 3) {
+                bool o = t < item.indexCount && opaque(t);
+                if (t < item.indexCount && o == runOpaque) continue;
+                SDL_SetRenderDrawBlendMode(renderer_, runOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx + runStart,
+                                   static_cast<int>(t - runStart));
+                runStart = t;
+                runOpaque = o;
+            }
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         } else if (item.first < list.texts().size()) {
             paintText(list.texts()[item.first], vp);
         }

@@ -35,7 +35,7 @@ private:
 
 class Painter {
 public:
-    explicit Painter(SDL_Renderer* r) : renderer_(r) {}
+    explicit Painter(SDL_Renderer* r);
     ~Painter();
     Painter(const Painter&) = delete;
     void paint(const DrawList& list, const Viewport& vp);
@@ -61,6 +61,7 @@ private:
     static void release(TextBlock& b);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;  // the software renderer: opaque runs skip blending (an accelerated one batches all)
     std::unordered_multimap<uint64_t, TextBlock> blocks_;
     uint64_t frame_ = 0;
     std::vector<SDL_Vertex> verts_;

@@ -69,23 +69,46 @@ bool renderFrame(Engine& engine, Image& out, std::string& error) {
         return false;
     }
     int w = std::max(1, engine.screenWidth()), h = std::max(1, engine.screenHeight());
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        error = std::string("screenshot: cannot make a surface: ") + SDL_GetError();
-        return false;
+    // The offscreen target and its painter are kept between shots of one size, so labels already rendered
+    // (the painter's text cache) are not rendered again for every shot.
+    struct Offscreen {
+        int w = 0, h = 0;
+        SDL_Surface* surface = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        std::unique_ptr<Painter> painter;
+        void release() {
+            painter.reset();
+            if (renderer) SDL_DestroyRenderer(renderer);
+            if (surface) SDL_FreeSurface(surface);
+            renderer = nullptr;
+            surface = nullptr;
+        }
+        ~Offscreen() { release(); }
+    };
+    static Offscreen off;
+    if (off.w != w || off.h != h || !off.renderer) {
+        off.release();
+        off.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!off.surface) {
+            error = std::string("screenshot: cannot make a surface: ") + SDL_GetError();
+            return false;
+        }
+        off.renderer = SDL_CreateSoftwareRenderer(off.surface);
+        if (!off.renderer) {
+            error = std::string("screenshot: no software renderer: ") + SDL_GetError();
+            off.release();
+            return false;
+        }
+        off.painter = std::make_unique<Painter>(off.renderer);
+        off.w = w;
+        off.h = h;
     }
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
-    if (!r) {
-        error = std::string("screenshot: no software renderer: ") + SDL_GetError();
-        SDL_FreeSurface(surface);
-        return false;
-    }
+    SDL_Surface* surface = off.surface;
     {
         DrawList list;
         buildList(engine, list);
-        Painter painter(r);
-        painter.paint(list, Viewport::fit(list.width(), list.height(), w, h));
-        SDL_RenderFlush(r);
+        off.painter->paint(list, Viewport::fit(list.width(), list.height(), w, h));
+        SDL_RenderFlush(off.renderer);
     }
     out.width = w;
     out.height = h;
@@ -97,8 +120,6 @@ bool renderFrame(Engine& engine, Image& out, std::string& error) {
     }
     SDL_UnlockSurface(surface);
     for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // the frame is opaque
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(surface);
     return true;
 }
 
