@@ -215,11 +215,11 @@ public:
     std::string tag;
     void onContactStay(const Contact2D&) override { log->push_back(tag); }
 };
-void StayLogger::describe(ClassBuilder<StayLogger>&) {}
+[[maybe_unused]] void StayLogger::describe(ClassBuilder<StayLogger>&) {}
 class Quiet : public Component {
     MD_COMPONENT(Quiet)
 };
-void Quiet::describe(ClassBuilder<Quiet>&) {}
+[[maybe_unused]] void Quiet::describe(ClassBuilder<Quiet>&) {}
 }  // namespace
 
 TEST_F(Physics2DReports, ReportsReachOnlyComponentsThatHandleThemInTheSameOrder) {
