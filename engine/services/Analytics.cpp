@@ -1,6 +1,7 @@
 #include "engine/services/Analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,8 +25,12 @@ void append(const Json& event) {
     std::string line = event.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
     // Never through a planted link; one warning per distinct failure (a full disk is said once, not per event).
     int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    struct stat st {};
+    bool sized = fd >= 0 && ::fstat(fd, &st) == 0;
+    bool ok = fd >= 0 && writeAll(fd, line);
     int err = errno;
+    // A line cut short by a full disk would join the next event's line: it goes, and the log stays whole lines.
+    if (!ok && sized) (void)!::ftruncate(fd, st.st_size);
     if (fd >= 0 && ::close(fd) != 0 && ok) {
         ok = false;
         err = errno;

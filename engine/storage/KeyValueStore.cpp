@@ -227,7 +227,7 @@ void KeyValueStore::keepCopy(const std::string& text, const std::string& why) {
     bool ok = fd >= 0;
     int err = errno;
     if (ok) {
-        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ok = writeAll(fd, text);
         err = errno;
         ok = ::close(fd) == 0 && ok;
         if (!ok) ::unlink(copy.c_str());

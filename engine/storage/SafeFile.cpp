@@ -12,7 +12,6 @@ namespace engine {
 
 std::string errnoText(int err) { return std::strerror(err); }
 
-namespace {
 bool writeAll(int fd, std::string_view data) {
     size_t off = 0;
     while (off < data.size()) {
@@ -26,7 +25,6 @@ bool writeAll(int fd, std::string_view data) {
     }
     return true;
 }
-}  // namespace
 
 bool replaceFileAtomically(const std::filesystem::path& file, std::string_view data, std::string& error,
                            WriteStats* stats) {

@@ -19,6 +19,10 @@ struct WriteStats {
 bool replaceFileAtomically(const std::filesystem::path& file, std::string_view data, std::string& error,
                            WriteStats* stats = nullptr);
 
+// Writes all of `data` to `fd`, going on after short writes, so a failure leaves errno set to its cause (a full
+// disk reports ENOSPC, not a short count). False on failure.
+bool writeAll(int fd, std::string_view data);
+
 // The text of errno, for messages.
 std::string errnoText(int err);
 

@@ -1,6 +1,7 @@
 // The key-value store: unflushed writes, atomic writes, a crash before flushing, damaged, unreadable, foreign and
 // shared files, values it cannot hold, and one write per frame.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <limits>
 #include <set>
@@ -16,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/SafeFile.h"
 #include "tests/engine/TestEngine.h"
 
 using engine::KeyValueStore;
@@ -65,6 +68,26 @@ std::string asUnprivileged(const std::function<std::string()>& body) {
 void giveToNobody(const fs::path& p) {
     if (::geteuid() == 0) (void)!::chown(p.c_str(), 65534, 65534);
 }
+
+// A disk that fills after `bytes`: writes past it fail with EFBIG, as ENOSPC would, for this process only.
+class DiskFullAfter {
+public:
+    explicit DiskFullAfter(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit r = saved_;
+        r.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~DiskFullAfter() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
 
 }  // namespace
 
@@ -131,8 +154,8 @@ TEST(Store, ADamagedFileIsSetAsideAndTheGameStartsFromDefaults) {
 
 TEST(Store, ABadValueInTheFileLosesThatValueAloneAndACopyIsKept) {
     auto dir = testing_support::makeTempDir("store-badvalue");
-    const char* bad[] = {"{\"f\": 1e300}", "{\"f\": -1e39}", "18446744073709551615", "3000000000", "-3000000000",
-                         "\"lots\"", "[1]"};
+    const char* bad[] = {"{\"f\": 1e300}", "{\"f\": -1e39}", "18446744073709551615", "99999999999999999999999",
+                         "-99999999999999999999999", "3000000000", "-3000000000", "\"lots\"", "[1]"};
     for (const char* b : bad) {
         SCOPED_TRACE(b);
         for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
@@ -307,6 +330,35 @@ TEST(Store, AFailingWriteGivesItsReasonOnceAndRecovers) {
     fs::remove_all(dir);
 }
 
+TEST(Store, AFullDiskSaysWhyOnceForEachDistinctFailureAndLeavesTheFileWhole) {
+    auto dir = testing_support::makeTempDir("store-full");
+    KeyValueStore s(dir);
+    s.setInt("Coins", 5);
+    ASSERT_TRUE(s.writeNow());
+    std::string saved = slurp(dir / "store.json");
+    engine::Log::clear();
+    {
+        DiskFullAfter full(8);
+        for (int i = 0; i < 3; ++i) {
+            s.setInt("Coins", 100 + i);
+            EXPECT_FALSE(s.writeNow());
+        }
+        EXPECT_EQ(engine::Log::count("not written"), 1);
+        EXPECT_TRUE(engine::Log::contains(engine::errnoText(EFBIG), engine::LogLevel::Error)) << "the reason, from errno";
+        EXPECT_EQ(slurp(dir / "store.json"), saved);
+        for (auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+        fs::rename(dir, dir.string() + "-gone");  // a second, different failure is said too, once
+        for (int i = 0; i < 2; ++i) EXPECT_FALSE(s.writeNow());
+        EXPECT_EQ(engine::Log::count("not written"), 2);
+        fs::rename(dir.string() + "-gone", dir);
+    }
+    EXPECT_TRUE(s.writeNow());
+    EXPECT_EQ(KeyValueStore(dir).getInt("Coins"), 102);
+    fs::remove_all(dir);
+}
+
 TEST(Store, FlushesOfAFrameMakeOneWriteAtItsEndAndNoChangeMakesNone) {
     testing_support::TestEngine eng;
     auto& s = eng->store();
@@ -347,4 +399,22 @@ TEST(DataFolder, AnalyticsNeverAppendsThroughAPlantedLink) {
     EXPECT_EQ(slurp(victim), "keep me");
     EXPECT_EQ(engine::Log::count("was not recorded"), 1) << "one message for one failure, with its reason";
     EXPECT_TRUE(engine::Log::contains("it is a link", engine::LogLevel::Warning));
+}
+
+TEST(DataFolder, AnalyticsOnAFullDiskSaysWhyOnceAndKeepsWholeLines) {
+    testing_support::TestEngine eng;
+    auto log = eng.dataDir() / "analytics.log";
+    engine::Log::clear();
+    {
+        DiskFullAfter full(10);  // room for part of one line
+        engine::Analytics::start();
+        engine::Analytics::progressionStart("game");
+        engine::Analytics::progressionStart("game");
+    }
+    EXPECT_EQ(engine::Log::count("was not recorded"), 1);
+    EXPECT_TRUE(engine::Log::contains(engine::errnoText(EFBIG), engine::LogLevel::Warning)) << "the reason, from errno";
+    EXPECT_EQ(slurp(log), "") << "no torn line is left";
+    engine::Analytics::progressionStart("again");
+    auto event = engine::Json::parse(slurp(log));
+    EXPECT_EQ(event["name"], "again");
 }
