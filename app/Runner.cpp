@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 #include "engine/core/Engine.h"
@@ -89,7 +90,8 @@ namespace {
 bool parseCoordinate(const std::string& s, float& out) {
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
-    if (!end || *end || !std::isfinite(v)) return false;
+    // Finite as a float too: 1e300 would become infinity on the way to the pointer.
+    if (!end || *end || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(v);
     return true;
 }

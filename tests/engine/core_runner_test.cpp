@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <sstream>
@@ -174,6 +175,9 @@ TEST(Runner, PathsTellSiblingsOfOneNameApartInDumpsAndCommands) {
 TEST(Runner, UnsafeLinesStopTheScriptWithTheirNumberInsteadOfCrashing) {
     auto dir = testing_support::makeTempDir("runner-unsafe");
     ::mkfifo((dir / "pipe.png").c_str(), 0644);
+    // A device node: one of our own where we may make it, so a fault here could never replace the system's.
+    std::string device = (dir / "null.png").string();
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) device = "/dev/null";
     std::string deep = std::string(5000, '[') + std::string(5000, ']');
     struct Case {
         std::string line;
@@ -181,6 +185,10 @@ TEST(Runner, UnsafeLinesStopTheScriptWithTheirNumberInsteadOfCrashing) {
     } cases[] = {
         {"pointer down nan 100", "usage: pointer"},
         {"pointer move 10 inf", "usage: pointer"},
+        {"pointer down 1e300 100", "usage: pointer"},
+        {"touch 1 down nan 100", "usage: touch"},
+        {"touch 1 down 1e300 100", "usage: touch"},
+        {"wheel 10 inf 1", "expects numbers"},
         {"set store.Coins 1e39", "1e39 is out of range for a float"},
         {"set store.Coins 18446744073709551615", "18446744073709551615 is out of range for an int"},
         {"set store.Coins " + deep, "nests deeper than"},
@@ -189,6 +197,7 @@ TEST(Runner, UnsafeLinesStopTheScriptWithTheirNumberInsteadOfCrashing) {
         {"dump Camera.x[99999999999999999999999]", "bad field path"},
         {"screenshot " + (dir / "missing" / "shot.png").string(), "does not exist"},
         {"screenshot " + (dir / "pipe.png").string(), "other than a regular file"},
+        {"screenshot " + device, "other than a regular file"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.line.substr(0, 80));
@@ -201,5 +210,39 @@ TEST(Runner, UnsafeLinesStopTheScriptWithTheirNumberInsteadOfCrashing) {
     struct stat st {};
     ASSERT_EQ(::lstat((dir / "pipe.png").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "what stands at the path stays";
+    ASSERT_EQ(::lstat(device.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "a device node stays";
     std::filesystem::remove_all(dir);
+}
+
+TEST(Runner, NumbersOutOfRangeForAFieldOrAnArgumentAreRefusedNotWrapped) {
+    fixtures::registerFixtures();
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"set Probe.counter 18446744073709551615", "expected int, got 18446744073709551615"},
+        {"set Probe.counter 99999999999999999999999", "expected int"},
+        {"set Probe.counter -9223372036854775809", "expected int"},
+        {"set Probe.speed 1e39", "expected float"},
+        {"call Probe.Add 18446744073709551615", "18446744073709551615"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TestEngine eng([] {
+            testing_support::TestEngineOptions o;
+            o.modules = false;
+            return o;
+        }());
+        eng.build(R"({"name": "P", "components": [{"type": "Probe", "counter": 3, "speed": 1}]})");
+        app::Runner runner(*eng, 1.0 / 60);
+        std::ostringstream out;
+        std::string err;
+        ASSERT_TRUE(runner.execute(c.line, 1, out, err)) << err;
+        EXPECT_FALSE(runner.execute("frames 1", 2, out, err));
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        auto* p = eng->world().findObject("P")->getComponent<fixtures::Probe>();
+        EXPECT_EQ(p->counter, 3) << "nothing wrapped into the field";
+        EXPECT_EQ(p->speed, 1);
+    }
 }
