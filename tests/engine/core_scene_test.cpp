@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/render/Material.h"
 #include "tests/engine/CoreFixtures.h"
 #include "tests/engine/TestEngine.h"
 
@@ -155,4 +156,46 @@ TEST_F(SceneFiles, NestingThousandsDeepIsANamedError) {
     EXPECT_FALSE(Assets::readJson(dir / "deep.json", out, err));
     EXPECT_NE(err.find("deep.json: values nest deeper than"), std::string::npos) << err;
     std::filesystem::remove_all(dir);
+}
+
+TEST(AssetPaths, MaterialAndSceneNamesStayInsideTheAssetsFolder) {
+    // Each name below would reach a real file outside its folder if it were followed.
+    auto root = testing_support::makeTempDir("assets-confined");
+    std::filesystem::create_directories(root / "materials");
+    std::filesystem::create_directories(root / "scenes");
+    std::ofstream(root / "materials" / "Leaves.json") << R"({"floats": {"FillRate": 1}})";
+    std::ofstream(root / "secret.json") << R"({"floats": {"FillRate": 2}, "objects": []})";
+    std::ofstream(root / "scenes" / "Main.json") << R"({"objects": []})";
+    std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Main"]})";
+    TestEngine eng([&] {
+        testing_support::TestEngineOptions o;
+        o.assets = root;
+        o.modules = false;
+        return o;
+    }());
+    const std::string outside = "is not a path inside the assets folder";
+
+    Material m;
+    ReadContext good("inline");
+    typeOf<Material>().read(&m, Json("Leaves"), good);
+    ASSERT_FALSE(good.failed()) << good.errorText();
+    ASSERT_FLOAT_EQ(m.getFloat("FillRate"), 1);
+    for (const std::string& bad : std::vector<std::string>{"../secret", "Leaves/../../secret", (root / "secret").string(),
+                                                            "./Leaves", ""}) {
+        SCOPED_TRACE(bad);
+        ReadContext ctx("inline");
+        typeOf<Material>().read(&m, Json(bad), ctx);
+        EXPECT_NE(ctx.errorText().find(outside), std::string::npos) << ctx.errorText();
+        EXPECT_FLOAT_EQ(m.getFloat("FillRate"), 1) << "the material is left as it was";
+    }
+
+    std::string err;
+    ASSERT_TRUE(eng->scenes().loadBuildList(err)) << err;
+    EXPECT_TRUE(eng->scenes().check("Main", err)) << err;
+    EXPECT_FALSE(eng->scenes().check("../secret", err));
+    EXPECT_NE(err.find(outside), std::string::npos) << err;
+    std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Main", "../secret"]})";
+    EXPECT_FALSE(eng->scenes().loadBuildList(err));
+    EXPECT_NE(err.find("scenes[1]: expected a scene name: '../secret' " + outside), std::string::npos) << err;
+    std::filesystem::remove_all(root);
 }
