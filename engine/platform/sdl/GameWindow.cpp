@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -41,10 +43,18 @@ bool GameWindow::open(const WindowOptions& o, std::string& error) {
         return false;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // A GL that rasterises on the processor repaints the whole screen every frame on all cores; painting only
+    // what changed, straight into the window, costs a fraction of that. So does a display without any GL.
+    if (renderer_ && glIsSoftware()) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
     if (!renderer_) {
-        error = std::string("no renderer: ") + SDL_GetError();
-        return false;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window_)) {
+            error = std::string("no renderer: ") + SDL_GetError();
+            return false;
+        }
     }
     // After the renderer: making an accelerated one may remake the desktop window, and with it its size hints.
     int mw = 0, mh = 0;
@@ -52,6 +62,23 @@ bool GameWindow::open(const WindowOptions& o, std::string& error) {
     SDL_SetWindowMinimumSize(window_, mw, mh);
     return true;
 }
+
+bool GameWindow::glIsSoftware() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    // The renderer's context is current once it is made.
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    std::string n(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (n.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+SDL_Surface* GameWindow::surface() const { return window_ && !renderer_ ? SDL_GetWindowSurface(window_) : nullptr; }
 
 bool GameWindow::key(int keyCode) {
     if (!window_) return false;

@@ -3,6 +3,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine::sdl {
 
@@ -16,11 +17,14 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
 
-    // Starts SDL's video for as long as the window lives, and makes the window's renderer (accelerated where it
-    // can). False with SDL's reason when either cannot be made.
+    // Starts SDL's video for as long as the window lives, and makes the window's renderer where a GPU draws;
+    // otherwise the window is painted through its surface. False with SDL's reason when neither can be made.
     bool open(const WindowOptions& options, std::string& error);
     SDL_Window* handle() const { return window_; }
+    // Null when the window is painted through its surface.
     SDL_Renderer* renderer() const { return renderer_; }
+    // The window's pixels (remade after a resize), when it has no renderer.
+    SDL_Surface* surface() const;
 
     // The game's shape at 480 pixels high (its own size when that is smaller): below it the board is unreadable.
     static void minimumSizeFor(int logicalW, int logicalH, int& w, int& h);
@@ -37,6 +41,7 @@ public:
     void minimumSize(int& w, int& h) const;
 
 private:
+    bool glIsSoftware() const;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -87,13 +88,18 @@ Viewport Viewport::fit(int lw, int lh, int ow, int oh) {
     return v;
 }
 
-Painter::Painter(SDL_Renderer* r) : renderer_(r) {
-    SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
+Painter::Painter(SDL_Renderer* r) : renderer_(r) {}
+
+Painter::Painter(SDL_Surface* target) : surface_(target) {}
 
 Painter::~Painter() {
     for (auto& [k, b] : blocks_) release(b);
+}
+
+void Painter::setTarget(SDL_Surface* target) {
+    if (target == surface_) return;
+    surface_ = target;
+    lastW_ = lastH_ = -1;
 }
 
 void Painter::release(TextBlock& b) {
@@ -108,7 +114,8 @@ static SDL_Color toSdl(Color c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-void Painter::setClip(const DrawItem& item, const Viewport& vp) {
+// The game's screen in the output, cut to the item's clip, in whole pixels.
+static PixelRect clipRect(const DrawItem& item, const Viewport& vp) {
     float x0 = vp.offsetX, y0 = vp.offsetY;
     float x1 = x0 + std::round(static_cast<float>(vp.outputW) - 2 * vp.offsetX);
     float y1 = y0 + std::round(static_cast<float>(vp.outputH) - 2 * vp.offsetY);
@@ -118,14 +125,19 @@ void Painter::setClip(const DrawItem& item, const Viewport& vp) {
         x1 = std::min(x1, item.clip.right() * vp.scale + vp.offsetX);
         y1 = std::min(y1, item.clip.bottom() * vp.scale + vp.offsetY);
     }
-    SDL_Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-               std::max(0, static_cast<int>(std::ceil(x1 - std::floor(x0)))),
-               std::max(0, static_cast<int>(std::ceil(y1 - std::floor(y0))))};
-    SDL_RenderSetClipRect(renderer_, &r);
+    int ix = static_cast<int>(std::floor(x0)), iy = static_cast<int>(std::floor(y0));
+    return {ix, iy, ix + std::max(0, static_cast<int>(std::ceil(x1 - std::floor(x0)))),
+            iy + std::max(0, static_cast<int>(std::ceil(y1 - std::floor(y0))))};
 }
 
-void Painter::paint(const DrawList& list, const Viewport& vp) {
+void Painter::paint(const DrawList& list, const Viewport& vp, bool whole) {
     ++frame_;
+    if (surface_) {
+        paintSurface(list, vp, whole);
+        dropUnused();
+        return;
+    }
+    changed_.clear();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_Color cc = toSdl(list.clearColor);
@@ -148,7 +160,9 @@ void Painter::paint(const DrawList& list, const Viewport& vp) {
     const auto& vs = list.vertices();
     const auto& is = list.indices();
     for (const DrawItem& item : list.items()) {
-        setClip(item, vp);
+        PixelRect c = clipRect(item, vp);
+        SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+        SDL_RenderSetClipRect(renderer_, &r);
         if (item.kind == DrawItem::Kind::Triangles) {
             if (item.count == 0 || item.first + item.count > vs.size() || item.indexCount == 0 ||
                 item.indexFirst + item.indexCount > is.size())
@@ -160,55 +174,176 @@ void Painter::paint(const DrawList& list, const Viewport& vp) {
                 verts_[i].color = toSdl(v.color);
                 verts_[i].tex_coord = {0, 0};
             }
-            // Runs of opaque triangles are copied without blending (the same pixels, far fewer reads for the
-            // software renderer); the soft rims and see-through shapes blend.
-            const int* idx = is.data() + item.indexFirst;
-            if (!software_) {
-                SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx,
-                                   static_cast<int>(item.indexCount));
-                continue;
-            }
-            auto opaque = [&](uint32_t t) {
-                return verts_[static_cast<size_t>(idx[t])].color.a == 255 &&
-                       verts_[static_cast<size_t>(idx[t + 1])].color.a == 255 &&
-                       verts_[static_cast<size_t>(idx[t + 2])].color.a == 255;
-            };
-            uint32_t runStart = 0;
-            bool runOpaque = opaque(0);
-            for (uint32_t t = 3; t <= item.indexCount; t += 3) {
-                bool o = t < item.indexCount && opaque(t);
-                if (t < item.indexCount && o == runOpaque) continue;
-                SDL_SetRenderDrawBlendMode(renderer_, runOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx + runStart,
-                                   static_cast<int>(t - runStart));
-                runStart = t;
-                runOpaque = o;
-            }
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()),
+                               is.data() + item.indexFirst, static_cast<int>(item.indexCount));
         } else if (item.first < list.texts().size()) {
             paintText(list.texts()[item.first], vp);
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    // Text not used for a while goes, so changing labels do not pile up textures.
-    if (frame_ % 60 == 0)
-        for (auto it = blocks_.begin(); it != blocks_.end();) {
-            if (frame_ - it->second.lastUsed > 120) {
-                release(it->second);
-                it = blocks_.erase(it);
-            } else {
-                ++it;
-            }
+    dropUnused();
+}
+
+// Text not used for a while goes, so changing labels do not pile up textures.
+void Painter::dropUnused() {
+    if (frame_ % 60 != 0) return;
+    for (auto it = blocks_.begin(); it != blocks_.end();) {
+        if (frame_ - it->second.lastUsed > 120) {
+            release(it->second);
+            it = blocks_.erase(it);
+        } else {
+            ++it;
         }
+    }
+}
+
+namespace {
+
+inline uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+inline uint64_t bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+inline uint64_t vertexKey(const RasterVertex& v) {
+    uint32_t c;
+    std::memcpy(&c, &v.r, sizeof c);
+    return (bits(v.x) << 32 | bits(v.y)) ^ (static_cast<uint64_t>(c) * 0xff51afd7ed558ccdull);
+}
+
+}  // namespace
+
+void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole) {
+    changed_.clear();
+    SDL_Surface* s = surface_;
+    if (!s || s->format->BytesPerPixel != 4) return;
+    if (s->w != lastW_ || s->h != lastH_) {
+        mask_.resize(s->w, s->h);
+        lastTileHash_.clear();
+        lastW_ = s->w;
+        lastH_ = s->h;
+        whole = true;
+    }
+    const int cols = mask_.columns(), rows = mask_.rows();
+    const size_t tiles = static_cast<size_t>(cols) * static_cast<size_t>(rows);
+    if (lastTileHash_.size() != tiles) whole = true;
+
+    // What each tile shows: the background and every triangle and line of text over it, in order.
+    SDL_Color cc = toSdl(list.clearColor);
+    const PixelRect screen = clipRect(DrawItem{}, vp);
+    uint64_t seed = mix(mix(0x51ED27u, static_cast<uint64_t>(cc.r) << 16 | cc.g << 8 | cc.b),
+                        static_cast<uint64_t>(screen.x0) << 48 ^ static_cast<uint64_t>(screen.y0) << 32 ^
+                            static_cast<uint64_t>(screen.x1) << 16 ^ static_cast<uint64_t>(screen.y1));
+    tileHash_.assign(tiles, seed);
+    auto cover = [&](PixelRect r, uint64_t key) {
+        r = r.intersect({0, 0, s->w, s->h});
+        if (r.empty()) return;
+        const int tx0 = r.x0 / TileMask::kTile, tx1 = (r.x1 - 1) / TileMask::kTile;
+        const int ty0 = r.y0 / TileMask::kTile, ty1 = (r.y1 - 1) / TileMask::kTile;
+        for (int ty = ty0; ty <= ty1; ++ty) {
+            uint64_t* row = tileHash_.data() + static_cast<size_t>(ty) * static_cast<size_t>(cols);
+            for (int tx = tx0; tx <= tx1; ++tx) row[tx] = mix(row[tx], key);
+        }
+    };
+
+    const auto& vs = list.vertices();
+    const auto& is = list.indices();
+    raster_.resize(vs.size());
+    for (size_t i = 0; i < vs.size(); ++i) {
+        SDL_Color c = toSdl(vs[i].color);
+        raster_[i] = {vs[i].pos.x * vp.scale + vp.offsetX, vs[i].pos.y * vp.scale + vp.offsetY, c.r, c.g, c.b, c.a};
+    }
+    auto valid = [&](const DrawItem& item) {
+        return item.count > 0 && item.first + item.count <= vs.size() && item.indexCount > 0 &&
+               item.indexFirst + item.indexCount <= is.size();
+    };
+    for (const DrawItem& item : list.items()) {
+        const PixelRect clip = clipRect(item, vp);
+        const uint64_t clipKey = static_cast<uint64_t>(clip.x0) << 48 ^ static_cast<uint64_t>(clip.y0) << 32 ^
+                                 static_cast<uint64_t>(clip.x1) << 16 ^ static_cast<uint64_t>(clip.y1);
+        if (item.kind == DrawItem::Kind::Triangles) {
+            if (!valid(item)) continue;
+            const RasterVertex* v = raster_.data() + item.first;
+            const int* idx = is.data() + item.indexFirst;
+            for (uint32_t k = 0; k + 2 < item.indexCount; k += 3) {
+                const RasterVertex &a = v[idx[k]], &b = v[idx[k + 1]], &c = v[idx[k + 2]];
+                if (a.a == 0 && b.a == 0 && c.a == 0) continue;
+                PixelRect box{static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))),
+                              static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))),
+                              static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))) + 1,
+                              static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))) + 1};
+                cover(box.intersect(clip), mix(mix(mix(clipKey, vertexKey(a)), vertexKey(b)), vertexKey(c)));
+            }
+        } else if (item.first < list.texts().size()) {
+            const TextItem& t = list.texts()[item.first];
+            SDL_Color c = toSdl(t.color);
+            uint32_t packed = static_cast<uint32_t>(c.r) << 24 | c.g << 16 | c.b << 8 | c.a;
+            const uint64_t key = mix(mix(clipKey, std::hash<std::string_view>{}(t.text)), packed);
+            layoutText(t, vp, [&](const TextBlock::Line& line, int x, int y) {
+                cover(PixelRect{x, y, x + line.w, y + line.h}.intersect(clip),
+                      mix(key, static_cast<uint64_t>(x) << 32 ^ static_cast<uint64_t>(y) ^
+                                   static_cast<uint64_t>(line.w) << 48 ^ static_cast<uint64_t>(line.h) << 20));
+            });
+        }
+    }
+
+    mask_.clear();
+    for (int ty = 0; ty < rows; ++ty)
+        for (int tx = 0; tx < cols; ++tx) {
+            size_t i = static_cast<size_t>(ty) * static_cast<size_t>(cols) + static_cast<size_t>(tx);
+            if (whole || tileHash_[i] != lastTileHash_[i]) mask_.mark(tx, ty);
+        }
+    lastTileHash_.swap(tileHash_);
+    if (!mask_.finish()) return;
+
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+        lastTileHash_.clear();  // nothing painted: all of it again next time
+        return;
+    }
+    PixelTarget t;
+    t.pixels = static_cast<uint32_t*>(s->pixels);
+    t.width = s->w;
+    t.height = s->h;
+    t.stride = s->pitch / 4;
+    t.rShift = s->format->Rshift;
+    t.gShift = s->format->Gshift;
+    t.bShift = s->format->Bshift;
+    t.aShift = s->format->Amask ? s->format->Ashift : (s->format->Rshift + s->format->Gshift + s->format->Bshift) == 24
+                                                        ? 24 : 0;  // any spare byte: set, harmless
+    // Black bars where the game's screen does not fill the output, then its clear colour.
+    fillRect(t, mask_, {0, 0, s->w, s->h}, t.pack(0, 0, 0));
+    fillRect(t, mask_, screen, t.pack(cc.r, cc.g, cc.b));
+    for (const DrawItem& item : list.items()) {
+        const PixelRect clip = clipRect(item, vp);
+        if (clip.empty()) continue;
+        if (item.kind == DrawItem::Kind::Triangles) {
+            if (!valid(item)) continue;
+            const RasterVertex* v = raster_.data() + item.first;
+            const int* idx = is.data() + item.indexFirst;
+            for (uint32_t k = 0; k + 2 < item.indexCount; k += 3)
+                fillTriangle(t, mask_, clip, v[idx[k]], v[idx[k + 1]], v[idx[k + 2]]);
+        } else if (item.first < list.texts().size()) {
+            const TextItem& ti = list.texts()[item.first];
+            SDL_Color c = toSdl(ti.color);
+            layoutText(ti, vp, [&](const TextBlock::Line& line, int x, int y) {
+                blendCoverage(t, mask_, clip, x, y, line.w, line.h, line.coverage.data(), c.r, c.g, c.b, c.a);
+            });
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    changed_ = mask_.rectangles();
 }
 
 Painter::TextBlock* Painter::textBlock(const TextItem& t, int px) {
     const float width = t.wrap ? t.box.w : 0;
     uint64_t key = std::hash<std::string_view>{}(t.text);
-    auto mix = [&key](uint64_t v) { key ^= v + 0x9E3779B97F4A7C15ull + (key << 6) + (key >> 2); };
-    mix(static_cast<uint64_t>(px) * 2 + (t.bold ? 1 : 0));
-    mix(std::hash<float>{}(t.size));
-    mix(std::hash<float>{}(width));
+    auto mixIn = [&key](uint64_t v) { key = mix(key, v); };
+    mixIn(static_cast<uint64_t>(px) * 2 + (t.bold ? 1 : 0));
+    mixIn(std::hash<float>{}(t.size));
+    mixIn(std::hash<float>{}(width));
     auto [from, to] = blocks_.equal_range(key);
     for (auto it = from; it != to; ++it) {
         TextBlock& b = it->second;
@@ -232,18 +367,34 @@ Painter::TextBlock* Painter::textBlock(const TextItem& t, int px) {
         TextBlock::Line l;
         if (!line.empty())
             if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255})) {
-                l.texture = SDL_CreateTextureFromSurface(renderer_, s);
                 l.w = s->w;
                 l.h = s->h;
+                if (renderer_) {
+                    l.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                    if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+                } else if (SDL_LockSurface(s) == 0) {
+                    // White glyphs: only their alpha is kept, the item's colour tints them.
+                    l.coverage.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+                    for (int y = 0; y < s->h; ++y) {
+                        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                                           static_cast<size_t>(y) * static_cast<size_t>(s->pitch));
+                        for (int x = 0; x < s->w; ++x) {
+                            Uint8 r, g, bl, a;
+                            SDL_GetRGBA(row[x], s->format, &r, &g, &bl, &a);
+                            l.coverage[static_cast<size_t>(y) * static_cast<size_t>(s->w) + static_cast<size_t>(x)] = a;
+                        }
+                    }
+                    SDL_UnlockSurface(s);
+                }
                 SDL_FreeSurface(s);
-                if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
             }
-        b.lines.push_back(l);
+        b.lines.push_back(std::move(l));
     }
     return &blocks_.emplace(key, std::move(b))->second;
 }
 
-void Painter::paintText(const TextItem& t, const Viewport& vp) {
+template <class Fn>
+void Painter::layoutText(const TextItem& t, const Viewport& vp, Fn&& visit) {
     int px = static_cast<int>(std::lround(t.size * vp.scale));
     if (px < 3) return;
     TextBlock* b = textBlock(t, px);
@@ -253,18 +404,24 @@ void Painter::paintText(const TextItem& t, const Viewport& vp) {
     float bx = t.box.x * vp.scale + vp.offsetX, by = t.box.y * vp.scale + vp.offsetY;
     float bw = t.box.w * vp.scale, bh = t.box.h * vp.scale;
     float y = t.valign == TextVAlign::Top ? by : t.valign == TextVAlign::Middle ? by + (bh - total) * 0.5f : by + bh - total;
-    SDL_Color c = toSdl(t.color);
     for (const TextBlock::Line& line : b->lines) {
-        if (line.texture) {
+        if (line.w > 0 && line.h > 0 && (line.texture || !line.coverage.empty())) {
             float w = static_cast<float>(line.w);
             float x = t.align == TextAlign::Left ? bx : t.align == TextAlign::Center ? bx + (bw - w) * 0.5f : bx + bw - w;
-            SDL_SetTextureColorMod(line.texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(line.texture, c.a);
-            SDL_FRect dst{std::round(x), std::round(y), w, static_cast<float>(line.h)};
-            SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst);
+            visit(line, static_cast<int>(std::round(x)), static_cast<int>(std::round(y)));
         }
         y += lineH;
     }
+}
+
+void Painter::paintText(const TextItem& t, const Viewport& vp) {
+    SDL_Color c = toSdl(t.color);
+    layoutText(t, vp, [&](const TextBlock::Line& line, int x, int y) {
+        SDL_SetTextureColorMod(line.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(line.texture, c.a);
+        SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(line.w), static_cast<float>(line.h)};
+        SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst);
+    });
 }
 
 }  // namespace engine::sdl

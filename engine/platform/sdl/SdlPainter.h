@@ -1,5 +1,5 @@
 #pragma once
-// Paints a DrawList with an SDL renderer (window or offscreen software surface). Only this folder sees SDL.
+// Paints a DrawList into a window or an offscreen surface. Only this folder sees SDL.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/sdl/SoftRaster.h"
 #include "engine/platform/sdl/Viewport.h"
 #include "engine/render/DrawList.h"
 
@@ -33,18 +34,27 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> open_;
 };
 
+// Paints with an SDL renderer (a GPU's), or by itself into a 32-bit surface (screenshots, and windows whose only
+// GL is a software one). Into a surface it repaints only the tiles whose contents changed since its last paint.
 class Painter {
 public:
     explicit Painter(SDL_Renderer* r);
+    explicit Painter(SDL_Surface* target);
     ~Painter();
     Painter(const Painter&) = delete;
-    void paint(const DrawList& list, const Viewport& vp);
+    // A new surface to paint into (the window was resized): the next paint is whole.
+    void setTarget(SDL_Surface* target);
+    // `whole` repaints every pixel of a surface, changed or not.
+    void paint(const DrawList& list, const Viewport& vp, bool whole = false);
+    // The surface's rectangles the last paint changed.
+    const std::vector<PixelRect>& changed() const { return changed_; }
 
 private:
     // A text item laid out and rendered once, then reused while its text, size and box width stay the same.
     struct TextBlock {
         struct Line {
-            SDL_Texture* texture = nullptr;  // null for an empty line
+            SDL_Texture* texture = nullptr;  // renderer; null for an empty line
+            std::vector<uint8_t> coverage;   // surface: the glyphs' alpha, w a row
             int w = 0, h = 0;
         };
         std::string text;
@@ -56,15 +66,25 @@ private:
         uint64_t lastUsed = 0;
     };
     TextBlock* textBlock(const TextItem& t, int px);
+    // Calls `line(line, x, y)` with each visible line's top left corner in output pixels.
+    template <class Fn>
+    void layoutText(const TextItem& t, const Viewport& vp, Fn&& line);
     void paintText(const TextItem& t, const Viewport& vp);
-    void setClip(const DrawItem& item, const Viewport& vp);
+    void paintSurface(const DrawList& list, const Viewport& vp, bool whole);
     static void release(TextBlock& b);
+    void dropUnused();
 
-    SDL_Renderer* renderer_;
-    bool software_ = false;  // the software renderer: opaque runs skip blending (an accelerated one batches all)
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
     std::unordered_multimap<uint64_t, TextBlock> blocks_;
     uint64_t frame_ = 0;
     std::vector<SDL_Vertex> verts_;
+    // Surface painting: the output vertices, and a hash of what each tile shows, this frame and the last.
+    std::vector<RasterVertex> raster_;
+    std::vector<uint64_t> tileHash_, lastTileHash_;
+    TileMask mask_;
+    int lastW_ = -1, lastH_ = -1;
+    std::vector<PixelRect> changed_;
 };
 
 }  // namespace engine::sdl

@@ -70,36 +70,27 @@ bool renderFrame(Engine& engine, Image& out, std::string& error) {
     }
     int w = std::max(1, engine.screenWidth()), h = std::max(1, engine.screenHeight());
     // The offscreen target and its painter are kept between shots of one size, so labels already rendered
-    // (the painter's text cache) are not rendered again for every shot.
+    // (the painter's text cache) are not rendered again for every shot. Each shot still paints every pixel.
     struct Offscreen {
         int w = 0, h = 0;
         SDL_Surface* surface = nullptr;
-        SDL_Renderer* renderer = nullptr;
         std::unique_ptr<Painter> painter;
         void release() {
             painter.reset();
-            if (renderer) SDL_DestroyRenderer(renderer);
             if (surface) SDL_FreeSurface(surface);
-            renderer = nullptr;
             surface = nullptr;
         }
         ~Offscreen() { release(); }
     };
     static Offscreen off;
-    if (off.w != w || off.h != h || !off.renderer) {
+    if (off.w != w || off.h != h || !off.surface) {
         off.release();
         off.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         if (!off.surface) {
             error = std::string("screenshot: cannot make a surface: ") + SDL_GetError();
             return false;
         }
-        off.renderer = SDL_CreateSoftwareRenderer(off.surface);
-        if (!off.renderer) {
-            error = std::string("screenshot: no software renderer: ") + SDL_GetError();
-            off.release();
-            return false;
-        }
-        off.painter = std::make_unique<Painter>(off.renderer);
+        off.painter = std::make_unique<Painter>(off.surface);
         off.w = w;
         off.h = h;
     }
@@ -107,8 +98,7 @@ bool renderFrame(Engine& engine, Image& out, std::string& error) {
     {
         DrawList list;
         buildList(engine, list);
-        off.painter->paint(list, Viewport::fit(list.width(), list.height(), w, h));
-        SDL_RenderFlush(off.renderer);
+        off.painter->paint(list, Viewport::fit(list.width(), list.height(), w, h), true);
     }
     out.width = w;
     out.height = h;
@@ -188,14 +178,18 @@ int runWindow(Engine& engine, const WindowOptions& o) {
     SDL_Window* window = gameWindow->handle();
     SDL_Renderer* renderer = gameWindow->renderer();
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    Log::info(std::string("window: ") + (info.name ? info.name : "?") + " renderer");
+    if (renderer) SDL_GetRendererInfo(renderer, &info);
+    Log::info(std::string("window: ") + (!renderer ? "software (changed tiles only)" : info.name ? info.name : "?") +
+              " renderer");
     engine.setScreenSize(o.width, o.height);
     if (o.onOpen) o.onOpen(engine);
 
     int status = 0;
     {
-        Painter painter(renderer);
+        std::unique_ptr<Painter> painterOwner =
+            renderer ? std::make_unique<Painter>(renderer) : std::make_unique<Painter>(gameWindow->surface());
+        Painter& painter = *painterOwner;
+        bool wholeFrame = true;  // the window's pixels were lost or remade: paint and show all of them
         DrawList list;
         bool paused = false;
         long frames = 0;
@@ -210,7 +204,12 @@ int runWindow(Engine& engine, const WindowOptions& o) {
 
         auto viewport = [&] {
             int ow = 0, oh = 0;
-            SDL_GetRendererOutputSize(renderer, &ow, &oh);
+            if (renderer) {
+                SDL_GetRendererOutputSize(renderer, &ow, &oh);
+            } else if (SDL_Surface* surface = gameWindow->surface()) {
+                ow = surface->w;
+                oh = surface->h;
+            }
             return Viewport::fit(o.width, o.height, ow, oh);
         };
         // Window coordinates to the game's screen pixels.
@@ -230,6 +229,8 @@ int runWindow(Engine& engine, const WindowOptions& o) {
                 switch (e.type) {
                     case SDL_QUIT: running = false; break;
                     case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                            wholeFrame = true;
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused) {
                             paused = true;
                             engine.applicationPause(true);
@@ -309,8 +310,21 @@ int runWindow(Engine& engine, const WindowOptions& o) {
             if (engine.quitRequested()) break;
 
             buildList(engine, list);
-            painter.paint(list, viewport());
-            SDL_RenderPresent(renderer);
+            if (renderer) {
+                painter.paint(list, viewport());
+                SDL_RenderPresent(renderer);
+            } else if (SDL_Surface* surface = gameWindow->surface()) {
+                painter.setTarget(surface);
+                painter.paint(list, viewport(), wholeFrame);
+                if (wholeFrame) {
+                    SDL_UpdateWindowSurface(window);
+                } else if (!painter.changed().empty()) {
+                    std::vector<SDL_Rect> rects;
+                    for (const PixelRect& r : painter.changed()) rects.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+                    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+                }
+                wholeFrame = false;
+            }
 
             ++frames;
             if (o.stats && frames == o.stats->skip) {

@@ -1,0 +1,221 @@
+#include "engine/platform/sdl/SoftRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+PixelRect PixelRect::intersect(const PixelRect& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+void TileMask::resize(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    cols_ = (width_ + kTile - 1) / kTile;
+    rows_ = (height_ + kTile - 1) / kTile;
+    marked_.assign(static_cast<size_t>(cols_) * static_cast<size_t>(rows_), 0);
+    rowRuns_.assign(static_cast<size_t>(rows_), {});
+}
+
+void TileMask::clear() { std::fill(marked_.begin(), marked_.end(), 0); }
+
+bool TileMask::finish() {
+    bool any = false;
+    for (int ty = 0; ty < rows_; ++ty) {
+        auto& runs = rowRuns_[static_cast<size_t>(ty)];
+        runs.clear();
+        for (int tx = 0; tx < cols_;) {
+            if (!marked(tx, ty)) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < cols_ && marked(end, ty)) ++end;
+            runs.push_back({tx * kTile, std::min(width_, end * kTile)});
+            tx = end;
+        }
+        any = any || !runs.empty();
+    }
+    return any;
+}
+
+std::vector<PixelRect> TileMask::rectangles() const {
+    std::vector<PixelRect> out;
+    std::vector<size_t> open, next;  // rectangles that reach the previous tile row's bottom
+    for (int ty = 0; ty < rows_; ++ty) {
+        const int y0 = ty * kTile, y1 = std::min(height_, y0 + kTile);
+        next.clear();
+        for (const Run& r : rowRuns_[static_cast<size_t>(ty)]) {
+            auto it = std::find_if(open.begin(), open.end(), [&](size_t i) { return out[i].x0 == r.x0 && out[i].x1 == r.x1; });
+            if (it != open.end()) {
+                out[*it].y1 = y1;
+                next.push_back(*it);
+            } else {
+                next.push_back(out.size());
+                out.push_back({r.x0, y0, r.x1, y1});
+            }
+        }
+        open.swap(next);
+    }
+    return out;
+}
+
+namespace {
+
+// Each pixel is sampled at its top left corner: the picture sits half a pixel right of and below a GPU's, which
+// nobody sees, and a one-pixel rim keeps a shade between the shape and what lies behind it.
+constexpr float kSample = 0.0f;
+
+// x / 255 rounded, exact for 0..255*255.
+inline int div255(int x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t blendPixel(const PixelTarget& t, uint32_t d, int r, int g, int b, int a) {
+    const int ia = 255 - a;
+    int dr = static_cast<int>((d >> t.rShift) & 0xFF), dg = static_cast<int>((d >> t.gShift) & 0xFF),
+        db = static_cast<int>((d >> t.bShift) & 0xFF);
+    return t.pack(div255(r * a + dr * ia), div255(g * a + dg * ia), div255(b * a + db * ia));
+}
+
+// An edge walked from its upper end: both triangles that share it find the same x on every row.
+struct Edge {
+    float x, y, slope;
+    Edge(const RasterVertex& p, const RasterVertex& q) : x(p.x), y(p.y), slope(q.y > p.y ? (q.x - p.x) / (q.y - p.y) : 0) {}
+    float at(float row) const { return x + (row - y) * slope; }
+};
+
+// The first pixel whose centre is at or past v, for values well inside int's range.
+inline int firstCentre(float v) {
+    v -= kSample;
+    int i = static_cast<int>(v);
+    return i + (static_cast<float>(i) < v ? 1 : 0);
+}
+
+}  // namespace
+
+void fillTriangle(const PixelTarget& t, const TileMask& mask, const PixelRect& clip, const RasterVertex& a,
+                  const RasterVertex& b, const RasterVertex& c) {
+    if (a.a == 0 && b.a == 0 && c.a == 0) return;
+    const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (!(std::fabs(area) > 1e-9f)) return;
+    const RasterVertex* v[3] = {&a, &b, &c};
+    if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
+    if (v[2]->y < v[1]->y) std::swap(v[1], v[2]);
+    if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
+    const PixelRect box = clip.intersect({0, 0, t.width, t.height});
+    if (box.empty()) return;
+    const float yMin = static_cast<float>(box.y0), yMax = static_cast<float>(box.y1);
+    const int y0 = v[0]->y <= yMin ? box.y0 : v[0]->y >= yMax ? box.y1 : firstCentre(v[0]->y),
+              y1 = v[2]->y <= yMin ? box.y0 : v[2]->y >= yMax ? box.y1 : firstCentre(v[2]->y);
+    if (y0 >= y1) return;
+    const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    if (maxX < static_cast<float>(box.x0) - 1 || minX > static_cast<float>(box.x1) + 1) return;
+
+    // Whole tile rows with nothing marked under the triangle are stepped over.
+    const int tx0 = std::max(box.x0, static_cast<int>(std::floor(minX))) / TileMask::kTile,
+              tx1 = (std::min(box.x1, static_cast<int>(std::ceil(maxX)) + 1) - 1) / TileMask::kTile;
+    if (tx1 < tx0) return;
+    auto rowTouched = [&](int y) {
+        const int ty = y / TileMask::kTile;
+        for (int tx = tx0; tx <= tx1; ++tx)
+            if (mask.marked(tx, ty)) return true;
+        return false;
+    };
+
+    const bool flat = a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.r == c.r && a.g == c.g &&
+                      a.b == c.b && a.a == c.a;
+    // Colour planes: value at (x, y) = at a + dx * (x - a.x) + dy * (y - a.y).
+    float dx[4] = {}, dy[4] = {};
+    const float base[4] = {float(a.r), float(a.g), float(a.b), float(a.a)};
+    if (!flat) {
+        const float inv = 1.0f / area;
+        const float cb[4] = {float(b.r), float(b.g), float(b.b), float(b.a)};
+        const float cc[4] = {float(c.r), float(c.g), float(c.b), float(c.a)};
+        for (int k = 0; k < 4; ++k) {
+            float db = cb[k] - base[k], dc = cc[k] - base[k];
+            dx[k] = (db * (c.y - a.y) - dc * (b.y - a.y)) * inv;
+            dy[k] = (dc * (b.x - a.x) - db * (c.x - a.x)) * inv;
+        }
+    }
+    const uint32_t solid = t.pack(a.r, a.g, a.b);
+    const Edge longEdge(*v[0], *v[2]), upper(*v[0], *v[1]), lower(*v[1], *v[2]);
+    const float xMin = static_cast<float>(box.x0), xMax = static_cast<float>(box.x1);
+    for (int y = y0; y < y1; ++y) {
+        if (y == y0 || y % TileMask::kTile == 0) {
+            if (!rowTouched(y)) {
+                y = (y / TileMask::kTile + 1) * TileMask::kTile - 1;
+                continue;
+            }
+        }
+        const auto& runs = mask.runs(y);
+        const float yc = static_cast<float>(y) + kSample;
+        float xa = longEdge.at(yc);
+        float xb = yc < v[1]->y ? upper.at(yc) : lower.at(yc);
+        if (xb < xa) std::swap(xa, xb);
+        const int xs = xa <= xMin ? box.x0 : firstCentre(xa), xe = xb >= xMax ? box.x1 : firstCentre(xb);
+        if (xs >= xe) continue;
+        uint32_t* row = t.pixels + static_cast<size_t>(y) * static_cast<size_t>(t.stride);
+        for (const TileMask::Run& run : runs) {
+            const int s = std::max(xs, run.x0), e = std::min(xe, run.x1);
+            if (s >= e) continue;
+            if (flat) {
+                if (a.a == 255) {
+                    std::fill(row + s, row + e, solid);
+                } else {
+                    for (int x = s; x < e; ++x) row[x] = blendPixel(t, row[x], a.r, a.g, a.b, a.a);
+                }
+                continue;
+            }
+            // Channels in 16.16 fixed point along the span.
+            const float ox = static_cast<float>(s) + kSample - a.x, oy = yc - a.y;
+            int ch[4], step[4];
+            for (int k = 0; k < 4; ++k) {
+                ch[k] = static_cast<int>((base[k] + dx[k] * ox + dy[k] * oy) * 65536.0f) + 32768;
+                step[k] = static_cast<int>(dx[k] * 65536.0f);
+            }
+            for (int x = s; x < e; ++x) {
+                const int al = std::clamp(ch[3] >> 16, 0, 255);
+                const int r = std::clamp(ch[0] >> 16, 0, 255), g = std::clamp(ch[1] >> 16, 0, 255),
+                          bl = std::clamp(ch[2] >> 16, 0, 255);
+                if (al == 255) row[x] = t.pack(r, g, bl);
+                else if (al > 0) row[x] = blendPixel(t, row[x], r, g, bl, al);
+                for (int k = 0; k < 4; ++k) ch[k] += step[k];
+            }
+        }
+    }
+}
+
+void fillRect(const PixelTarget& t, const TileMask& mask, const PixelRect& r, uint32_t packed) {
+    const PixelRect box = r.intersect({0, 0, t.width, t.height});
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint32_t* row = t.pixels + static_cast<size_t>(y) * static_cast<size_t>(t.stride);
+        for (const TileMask::Run& run : mask.runs(y)) {
+            const int s = std::max(box.x0, run.x0), e = std::min(box.x1, run.x1);
+            if (s < e) std::fill(row + s, row + e, packed);
+        }
+    }
+}
+
+void blendCoverage(const PixelTarget& t, const TileMask& mask, const PixelRect& clip, int x, int y, int w, int h,
+                   const uint8_t* coverage, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha) {
+    if (alpha == 0) return;
+    const PixelRect box = clip.intersect({0, 0, t.width, t.height}).intersect({x, y, x + w, y + h});
+    for (int py = box.y0; py < box.y1; ++py) {
+        uint32_t* row = t.pixels + static_cast<size_t>(py) * static_cast<size_t>(t.stride);
+        const uint8_t* src = coverage + static_cast<size_t>(py - y) * static_cast<size_t>(w) - x;
+        for (const TileMask::Run& run : mask.runs(py)) {
+            const int s = std::max(box.x0, run.x0), e = std::min(box.x1, run.x1);
+            for (int px = s; px < e; ++px) {
+                const int cov = src[px];
+                if (cov == 0) continue;
+                const int al = alpha == 255 ? cov : div255(cov * alpha);
+                row[px] = al >= 255 ? t.pack(r, g, b) : blendPixel(t, row[px], r, g, b, al);
+            }
+        }
+    }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,68 @@
+#pragma once
+// The software painter's pixel work: shaded triangles and tinted glyph runs blended into 32-bit pixels, limited
+// to a clip rectangle and to the tiles that changed since the last frame. Pixel centres decide coverage, with one
+// fill rule for shared edges, so a mesh's triangles meet without gaps or twice-blended seams.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine::sdl {
+
+// Half-open pixel rectangle.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    PixelRect intersect(const PixelRect& o) const;
+};
+
+struct PixelTarget {
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    int stride = 0;  // pixels a row
+    int rShift = 0, gShift = 8, bShift = 16, aShift = 24;
+    uint32_t pack(int r, int g, int b) const {
+        return (uint32_t(r) << rShift) | (uint32_t(g) << gShift) | (uint32_t(b) << bShift) | (0xFFu << aShift);
+    }
+};
+
+// Square tiles of the output marked for painting, read back as runs of marked tiles along each tile row.
+class TileMask {
+public:
+    static constexpr int kTile = 32;
+    void resize(int width, int height);
+    int columns() const { return cols_; }
+    int rows() const { return rows_; }
+    void clear();
+    void mark(int tx, int ty) { marked_[static_cast<size_t>(ty) * static_cast<size_t>(cols_) + static_cast<size_t>(tx)] = 1; }
+    bool marked(int tx, int ty) const { return marked_[static_cast<size_t>(ty) * static_cast<size_t>(cols_) + static_cast<size_t>(tx)] != 0; }
+    // Call after marking: builds the runs (in pixels, cut to the output) and answers whether any tile is marked.
+    bool finish();
+    struct Run {
+        int x0, x1;
+    };
+    // The marked runs of the tile row holding pixel row y.
+    const std::vector<Run>& runs(int y) const { return rowRuns_[static_cast<size_t>(y / kTile)]; }
+    // Marked tiles merged into rectangles (rows of equal runs stacked), for presenting only what changed.
+    std::vector<PixelRect> rectangles() const;
+
+private:
+    int width_ = 0, height_ = 0, cols_ = 0, rows_ = 0;
+    std::vector<uint8_t> marked_;
+    std::vector<std::vector<Run>> rowRuns_;
+};
+
+struct RasterVertex {
+    float x, y;
+    uint8_t r, g, b, a;  // straight alpha
+};
+
+// Blends a Gouraud-shaded triangle (opaque pixels are written) into the marked tiles inside `clip`.
+void fillTriangle(const PixelTarget& t, const TileMask& mask, const PixelRect& clip, const RasterVertex& a,
+                  const RasterVertex& b, const RasterVertex& c);
+// Fills a rectangle with an opaque colour, inside the marked tiles.
+void fillRect(const PixelTarget& t, const TileMask& mask, const PixelRect& r, uint32_t packed);
+// Blends a coverage map (one byte a pixel, `w` a row) at (x, y) in colour (r, g, b) scaled by `alpha`.
+void blendCoverage(const PixelTarget& t, const TileMask& mask, const PixelRect& clip, int x, int y, int w, int h,
+                   const uint8_t* coverage, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha);
+
+}  // namespace engine::sdl
