@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -402,9 +403,19 @@ using RecordBuilder = FieldBuilder<T>;
 template <class T>
 class ClassBuilder;
 
+// The per-frame hooks a class overrides; the world calls a component's hook only when its class has it.
+constexpr uint8_t kUpdateHook = 1, kLateUpdateHook = 2, kEveryFrameHook = 3;
+// True when the hook named by `hook` is declared below Component, i.e. some class on the way overrides it.
+template <class C>
+constexpr bool overridesHook(void (C::*)()) {
+    return !std::is_same_v<C, Component>;
+}
+
 class ClassInfo {
 public:
     std::string name;
+    uint8_t frameHooks = kEveryFrameHook;  // all of them unless the class's declaration says otherwise
+    const std::type_info* type = nullptr;   // the class declared with this description
     const ClassInfo* base = nullptr;
     std::function<std::unique_ptr<Component>()> create;  // absent for abstract classes
     void* (*self)(Component*) = nullptr;
@@ -612,7 +623,13 @@ private:
 #define MD_COMPONENT(Type)                                                                        \
 public:                                                                                           \
     static engine::ClassInfo& staticClass() {                                                     \
-        static engine::ClassInfo info;                                                            \
+        static engine::ClassInfo info = [] {                                                      \
+            engine::ClassInfo i;                                                                  \
+            i.type = &typeid(Type);                                                               \
+            i.frameHooks = (engine::overridesHook(&Type::onUpdate) ? engine::kUpdateHook : 0) |   \
+                           (engine::overridesHook(&Type::onLateUpdate) ? engine::kLateUpdateHook : 0); \
+            return i;                                                                             \
+        }();                                                                                      \
         return info;                                                                              \
     }                                                                                             \
     const engine::ClassInfo& classInfo() const override { return staticClass(); }                \

@@ -129,6 +129,7 @@ Component* SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
+    if (++componentsVersion_ == 0) componentsVersion_ = 1;
     if (live_ && activeInHierarchy_ && !marked_) world_.createComponent(raw);
     return raw;
 }

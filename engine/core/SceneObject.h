@@ -52,6 +52,8 @@ public:
     int sceneHandle() const { return sceneHandle_; }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed (never 0).
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     template <class T>
     T* getComponent() const {
@@ -124,6 +126,7 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentsVersion_ = 1;
 };
 
 }  // namespace engine

@@ -159,6 +159,14 @@ void World::createComponent(Component* c) {
     c->order_ = nextOrder_++;
     changed();
     components_.push_back(c);
+    // A class without a description of its own shares its base's, whose hooks it may not stop at.
+    const ClassInfo& info = c->classInfo();
+    const uint8_t hooks = info.type && *info.type == typeid(*c) ? info.frameHooks : kEveryFrameHook;
+    if (hooks & kUpdateHook) updaters_.push_back(c);
+    if (hooks & kLateUpdateHook) lateUpdaters_.push_back(c);
+    auto [slot, fresh] = classIndex_.try_emplace(std::type_index(typeid(*c)), static_cast<uint32_t>(classes_.size()));
+    if (fresh) classes_.emplace_back();
+    classes_[slot->second].items.push_back(c);
     c->onCreate();
     if (c->object_->marked_ || c->removed_) return;
     if (c->enabled_ && c->object_->activeInHierarchy_) enableComponent(c);
@@ -258,16 +266,16 @@ void World::removeObjects(const std::vector<SceneObject*>& doomed) {
     // Hooks first, on every doomed object (they may still read each other), then the memory.
     for (auto* o : doomed)
         for (size_t i = 0; i < o->components_.size(); ++i) finishComponent(o->components_[i].get());
+    std::vector<Component*> gone;
     for (auto* o : doomed) {
         if (o->parent_ && !o->parent_->marked_) {
             auto& siblings = o->parent_->children_;
             siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
         }
-        for (auto& c : o->components_) {
-            auto it = std::find(components_.begin(), components_.end(), c.get());
-            if (it != components_.end()) *it = nullptr;
-        }
+        for (auto& c : o->components_)
+            if (c->created_) gone.push_back(c.get());
     }
+    dropComponents(gone);
     std::vector<SceneObject*> sorted(doomed.begin(), doomed.end());
     std::sort(sorted.begin(), sorted.end());
     rootOrder_.erase(std::remove_if(rootOrder_.begin(), rootOrder_.end(),
@@ -278,8 +286,24 @@ void World::removeObjects(const std::vector<SceneObject*>& doomed) {
                                       return std::binary_search(sorted.begin(), sorted.end(), u.get());
                                   }),
                    objects_.end());
-    needsCompact_ = true;
     changed();
+}
+
+void World::dropComponents(std::vector<Component*>& doomed) {
+    if (doomed.empty()) return;
+    std::sort(doomed.begin(), doomed.end());
+    auto gone = [&](Component* c) { return std::binary_search(doomed.begin(), doomed.end(), c); };
+    auto drop = [&](std::vector<Component*>& v) { v.erase(std::remove_if(v.begin(), v.end(), gone), v.end()); };
+    drop(components_);
+    drop(updaters_);
+    drop(lateUpdaters_);
+    uint32_t last = UINT32_MAX;
+    for (Component* c : doomed) {
+        auto it = classIndex_.find(std::type_index(typeid(*c)));
+        if (it == classIndex_.end() || it->second == last) continue;
+        last = it->second;
+        drop(classes_[it->second].items);
+    }
 }
 
 void World::removeMarked() {
@@ -291,25 +315,23 @@ void World::removeMarked() {
             if (c->object_->marked_) continue;  // goes with its object
             finishComponent(c);
         }
+        std::vector<Component*> gone;
+        for (Component* c : comps)
+            if (!c->object_->marked_ && c->created_) gone.push_back(c);
+        dropComponents(gone);
         for (Component* c : comps) {
             if (c->object_->marked_) continue;
-            auto it = std::find(components_.begin(), components_.end(), c);
-            if (it != components_.end()) *it = nullptr;
-            auto& list = c->object_->components_;
+            SceneObject* owner = c->object_;
+            auto& list = owner->components_;
             list.erase(std::remove_if(list.begin(), list.end(),
                                       [c](const std::unique_ptr<Component>& u) { return u.get() == c; }),
                        list.end());
+            if (++owner->componentsVersion_ == 0) owner->componentsVersion_ = 1;
         }
         auto objs = std::move(markedObjects_);
         markedObjects_.clear();
         if (!objs.empty()) removeObjects(objs);
     }
-    if (needsCompact_) compact();
-}
-
-void World::compact() {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    needsCompact_ = false;
 }
 
 void World::destroySceneNow(int sceneHandle) {
@@ -325,6 +347,9 @@ void World::destroyAll() {
     removeMarked();
     objects_.clear();
     components_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    for (auto& k : classes_) k.items.clear();
     rootOrder_.clear();
     startQueue_.clear();
 }
@@ -346,16 +371,16 @@ void World::runStartPass() {
 }
 
 void World::update() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->removed_ && !c->object_->marked_) c->onUpdate();
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
+        if (c->started_ && c->enabledCalled_ && !c->removed_ && !c->object_->marked_) c->onUpdate();
     }
 }
 
 void World::lateUpdate() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->removed_ && !c->object_->marked_) c->onLateUpdate();
+    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c->started_ && c->enabledCalled_ && !c->removed_ && !c->object_->marked_) c->onLateUpdate();
     }
 }
 

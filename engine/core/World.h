@@ -1,9 +1,12 @@
 #pragma once
+#include <algorithm>
 #include <compare>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -89,9 +92,18 @@ public:
 
     template <class T>
     T* findFirst(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (c && visible(c, includeInactive))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        // The earliest created among the first visible one of each class that is a T.
+        const std::vector<int8_t>& isT = classesThatAre<T>();
+        Component* best = nullptr;
+        for (size_t k = 0; k < classes_.size(); ++k) {
+            if (!isT[k]) continue;
+            for (Component* c : classes_[k].items)
+                if (visible(c, includeInactive)) {
+                    if (!best || c->order_ < best->order_) best = c;
+                    break;
+                }
+        }
+        if (best) return as<T>(best);
         if (includeInactive) return findFirstUncreated<T>();
         return nullptr;
     }
@@ -110,10 +122,23 @@ public:
     }
     template <class T>
     std::vector<T*> findAllUncached(bool includeInactive = false) const {
+        // The lists of the classes that are a T, merged back into creation order.
+        const std::vector<int8_t>& isT = classesThatAre<T>();
+        std::vector<Component*> created;
+        size_t lists = 0;
+        for (size_t k = 0; k < classes_.size(); ++k) {
+            if (!isT[k]) continue;
+            const size_t before = created.size();
+            for (Component* c : classes_[k].items)
+                if (visible(c, includeInactive)) created.push_back(c);
+            if (created.size() > before) ++lists;
+        }
+        if (lists > 1)
+            std::sort(created.begin(), created.end(),
+                      [](const Component* a, const Component* b) { return a->order_ < b->order_; });
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && visible(c, includeInactive))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        out.reserve(created.size());
+        for (Component* c : created) out.push_back(as<T>(c));
         if (includeInactive)
             for (auto& o : objects_)
                 if (!o->marked_ && o->live_)
@@ -172,22 +197,48 @@ private:
         return nullptr;
     }
     void changed() { ++generation_; }
+    template <class T>
+    static T* as(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+        else return dynamic_cast<T*>(c);
+    }
+    // Per class of created components (by dynamic type), whether it is a T; worked out once per class from one of
+    // its components, so a lookup walks the lists of the matching classes only.
+    template <class T>
+    const std::vector<int8_t>& classesThatAre() const {
+        std::vector<int8_t>& isT = classVerdicts_[std::type_index(typeid(T))];
+        if (isT.size() < classes_.size()) isT.resize(classes_.size(), -1);
+        for (size_t k = 0; k < classes_.size(); ++k)
+            if (isT[k] < 0 && !classes_[k].items.empty())
+                isT[k] = dynamic_cast<T*>(classes_[k].items.front()) != nullptr;
+        return isT;
+    }
+    void dropComponents(std::vector<Component*>& doomed);
     void markTree(SceneObject* o);
     void removeObjects(const std::vector<SceneObject*>& doomed);
     void finishComponent(Component* c);
-    void compact();
 
     Engine& engine_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> rootOrder_;
     std::vector<Component*> components_;  // created components in creation order (null once removed)
+    // The created components whose class has onUpdate or onLateUpdate, in creation order: the frame passes walk
+    // these and never touch the rest.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    struct ClassList {
+        std::vector<Component*> items;  // created, in creation order
+    };
+    std::vector<ClassList> classes_;
+    std::unordered_map<std::type_index, uint32_t> classIndex_;
+    // Per looked-up type, per class: 1 when that class is one, 0 when not, -1 not known yet (no component seen).
+    mutable std::unordered_map<std::type_index, std::vector<int8_t>> classVerdicts_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<SceneObject*> markedObjects_;
     std::vector<Component*> markedComponents_;
     uint64_t nextOrder_ = 0;
     int currentScene_ = 1;  // objects made before any scene load belong to an untitled scene
     int sceneCounter_ = 1;
-    bool needsCompact_ = false;
     uint64_t generation_ = 1;
     struct FindCache {
         uint64_t generation = 0;

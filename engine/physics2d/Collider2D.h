@@ -84,11 +84,15 @@ private:
     void untrackSelf();
     bool hasListeners(uint64_t step) { return listenerStep_ == step ? listeners_ : checkListeners(step); }
     bool checkListeners(uint64_t step);
+    // The components of its object that may handle reports, in the object's order: a delivery calls these only.
+    const std::vector<Component*>& reportTargets();
 
     // Read for every touching pair each step: kept together.
     uint64_t listenerStep_ = UINT64_MAX;
-    size_t listenerCheckCount_ = SIZE_MAX;
+    uint32_t targetsVersion_ = 0;  // the object's component-list version the targets were taken at; 0: never
     bool listeners_ = false;
+    std::vector<Component*> targets_;
+    size_t targetsFrom_ = 0;  // how many components the object had then
     bool isTrigger_ = false;
     Vec2 offset_{};
     float density_ = 1;

@@ -664,24 +664,29 @@ void Physics2DWorld::snapshotMarks(uint32_t from) {
 }
 
 bool Collider2D::checkListeners(uint64_t step) {
-    // Only components other than the physics' own can care about reports. Looked at once per step, and worked
-    // out again only when the object's component list has changed.
+    // Looked at once per step; the targets are worked out again only when the object's components changed.
     listenerStep_ = step;
-    const auto& comps = object().components();
-    if (comps.size() != listenerCheckCount_) {
-        listenerCheckCount_ = comps.size();
-        listeners_ = false;
-        for (auto& c : comps) {
-            // The engine's own physics classes ignore reports; anything else (a class derived from them
-            // included, which has a class description of its own) may listen until its hooks' defaults have run.
-            const ClassInfo* info = &c->classInfo();
-            if (info != &Body2D::staticClass() && info != &BoxCollider::staticClass() &&
-                info != &CircleCollider::staticClass() && info != &PolygonCollider::staticClass() &&
-                info != &CapsuleCollider::staticClass() && info != &Hinge2D::staticClass() && c->mayHandleReports())
-                listeners_ = true;
-        }
-    }
+    listeners_ = !reportTargets().empty();
     return listeners_;
+}
+
+const std::vector<Component*>& Collider2D::reportTargets() {
+    const SceneObject& obj = object();
+    if (targetsVersion_ == obj.componentsVersion()) return targets_;
+    targetsVersion_ = obj.componentsVersion();
+    const auto& comps = obj.components();
+    targetsFrom_ = comps.size();
+    targets_.clear();
+    for (auto& c : comps) {
+        // The engine's own physics classes ignore reports; anything else (a class derived from them included,
+        // which has a class description of its own) may listen until its hooks' defaults have run.
+        const ClassInfo* info = &c->classInfo();
+        if (info != &Body2D::staticClass() && info != &BoxCollider::staticClass() &&
+            info != &CircleCollider::staticClass() && info != &PolygonCollider::staticClass() &&
+            info != &CapsuleCollider::staticClass() && info != &Hinge2D::staticClass() && c->mayHandleReports())
+            targets_.push_back(c.get());
+    }
+    return targets_;
 }
 
 bool Physics2DWorld::deliverSide(uint32_t i, bool sideA, bool enter, bool trigger) {
@@ -707,19 +712,15 @@ bool Physics2DWorld::deliverSide(uint32_t i, bool sideA, bool enter, bool trigge
     c.ownCollider = self;
     c.ownBody = self->body_;
     c.isTrigger = trigger;
-    const auto& comps = obj.components();
     const Component::ReportHook hook = trigger ? (enter ? Component::kTriggerEnter : Component::kTriggerStay)
                                                : (enter ? Component::kContactEnter : Component::kContactStay);
     bool learned = false;  // a hook's default ran: the object's listeners are worked out again next step
     bool completed = true;
-    for (size_t k = 0; k < comps.size(); ++k) {
-        if ((k > 0 && !stillOn()) || !obj.activeInHierarchy()) {
-            completed = false;
-            break;
-        }
-        Component* comp = comps[k].get();
+    // Calls a component, in the object's order; false when the delivery stops before it.
+    auto call = [&](Component* comp) {
+        if (!stillOn() || !obj.activeInHierarchy()) return completed = false;
         // Passing over a component whose default hook ran changes nothing: that default does nothing else.
-        if (!comp->isCreated() || !comp->mayHandle(hook)) continue;
+        if (!comp->isCreated() || !comp->mayHandle(hook)) return true;
         if (trigger) {
             if (enter) comp->onTriggerEnter(c);
             else comp->onTriggerStay(c);
@@ -727,10 +728,18 @@ bool Physics2DWorld::deliverSide(uint32_t i, bool sideA, bool enter, bool trigge
             if (enter) comp->onContactEnter(c);
             else comp->onContactStay(c);
         }
-        // Still in the list at k: handlers cannot remove components before the end of the frame.
-        if (k < comps.size() && comps[k].get() == comp && !comp->mayHandle(hook)) learned = true;
-    }
-    if (learned) self->listenerCheckCount_ = SIZE_MAX;
+        if (!comp->mayHandle(hook)) learned = true;
+        return true;
+    };
+    // Only the components that may handle reports; the rest would do nothing. A handler cannot remove components
+    // before the end of the frame, but it may add some: those come after the targets, as in the object's list.
+    const std::vector<Component*>& targets = self->reportTargets();
+    const size_t from = self->targetsFrom_, count = targets.size();
+    if (!obj.activeInHierarchy()) completed = false;
+    for (size_t k = 0; k < count && completed; ++k) call(targets[k]);
+    const auto& comps = obj.components();
+    for (size_t k = from; k < comps.size() && completed; ++k) call(comps[k].get());
+    if (learned) self->targetsVersion_ = 0;
     return completed;
 }
 

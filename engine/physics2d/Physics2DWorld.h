@@ -21,9 +21,9 @@ class Hinge2D;
 
 // The engine's 2D physics: one Box2D world per engine. Each fixed step moves non-dynamic bodies (and any body
 // whose object was moved by code) to their objects, steps, writes dynamic bodies back (parents first), then
-// delivers the step's contact and trigger reports with the world unlocked. Reports go to every created component
-// of each collider's own object; an object carrying only physics components is passed over (looked at once per
-// step, so a listener added during a delivery hears from the next step on).
+// delivers the step's contact and trigger reports with the world unlocked. Reports go to the created components of
+// each collider's own object that handle them, in the object's order; an object carrying only physics components
+// is passed over (looked at once per step, so a listener added during a delivery hears from the next step on).
 //
 // Scene settings, key "physics2d" (all optional):
 //   {"gravity": [x, y], "velocityIterations": 8, "positionIterations": 3,

@@ -203,3 +203,29 @@ TEST_F(Lifecycle, ComponentsAddedAtRunTimeAndEnableDisable) {
     EXPECT_GE(indexOf("probe:start"), 0);
     EXPECT_EQ(p->updates, 1);
 }
+
+namespace {
+// A class without a description of its own: it shares Probe's, yet has a frame hook Probe lacks.
+class LateProbe : public Probe {
+public:
+    void onLateUpdate() override { ++lateUpdates; }
+    int lateUpdates = 0;
+};
+}  // namespace
+
+TEST_F(Lifecycle, LookupsAndFramePassesGoByClassInCreationOrder) {
+    auto roots = eng.build(R"({"name": "Host"})");
+    Probe* first = roots[0]->addComponent<Probe>();
+    LateProbe* late = roots[0]->addComponent<LateProbe>();
+    Probe* last = roots[0]->addComponent<Probe>();
+    EXPECT_EQ(findAll<Probe>().toVector(), (std::vector<Probe*>{first, late, last}));
+    EXPECT_EQ(findAll<LateProbe>().toVector(), (std::vector<LateProbe*>{late}));
+    eng.frames(2);
+    EXPECT_EQ(late->lateUpdates, 2);
+    EXPECT_EQ(late->updates, 2);
+    destroy(first);
+    EXPECT_EQ(findFirst<Probe>(), late) << "a destroyed component is not found from the moment it is marked";
+    eng.frames(1);
+    EXPECT_EQ(findAll<Probe>().toVector(), (std::vector<Probe*>{late, last}));
+    EXPECT_EQ(last->updates, 3);
+}
