@@ -21,6 +21,14 @@ void TileMask::resize(int width, int height) {
 void TileMask::clear() { std::fill(marked_.begin(), marked_.end(), 0); }
 
 bool TileMask::finish() {
+    const size_t w = static_cast<size_t>(cols_) + 1;
+    sums_.assign(w * (static_cast<size_t>(rows_) + 1), 0);
+    for (int ty = 0; ty < rows_; ++ty)
+        for (int tx = 0; tx < cols_; ++tx)
+            sums_[(static_cast<size_t>(ty) + 1) * w + static_cast<size_t>(tx) + 1] =
+                (marked(tx, ty) ? 1 : 0) + sums_[static_cast<size_t>(ty) * w + static_cast<size_t>(tx) + 1] +
+                sums_[(static_cast<size_t>(ty) + 1) * w + static_cast<size_t>(tx)] -
+                sums_[static_cast<size_t>(ty) * w + static_cast<size_t>(tx)];
     bool any = false;
     for (int ty = 0; ty < rows_; ++ty) {
         auto& runs = rowRuns_[static_cast<size_t>(ty)];
@@ -118,11 +126,10 @@ void fillTriangle(const PixelTarget& t, const TileMask& mask, const PixelRect& c
     const int tx0 = std::max(box.x0, static_cast<int>(std::floor(minX))) / TileMask::kTile,
               tx1 = (std::min(box.x1, static_cast<int>(std::ceil(maxX)) + 1) - 1) / TileMask::kTile;
     if (tx1 < tx0) return;
+    if (!mask.any(tx0, y0 / TileMask::kTile, tx1, (y1 - 1) / TileMask::kTile)) return;
     auto rowTouched = [&](int y) {
         const int ty = y / TileMask::kTile;
-        for (int tx = tx0; tx <= tx1; ++tx)
-            if (mask.marked(tx, ty)) return true;
-        return false;
+        return mask.any(tx0, ty, tx1, ty);
     };
 
     const bool flat = a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.r == c.r && a.g == c.g &&
@@ -139,6 +146,12 @@ void fillTriangle(const PixelTarget& t, const TileMask& mask, const PixelRect& c
             dx[k] = (db * (c.y - a.y) - dc * (b.y - a.y)) * inv;
             dy[k] = (dc * (b.x - a.x) - db * (c.x - a.x)) * inv;
         }
+    }
+    // Colour that changes only down the triangle (a vertical gradient) is worked out once a row.
+    bool rowFlat = flat;
+    if (!flat) {
+        rowFlat = true;
+        for (int k = 0; k < 4; ++k) rowFlat = rowFlat && std::fabs(dx[k]) * (maxX - minX + 1) < 0.25f;
     }
     const uint32_t solid = t.pack(a.r, a.g, a.b);
     const Edge longEdge(*v[0], *v[2]), upper(*v[0], *v[1]), lower(*v[1], *v[2]);
@@ -161,12 +174,16 @@ void fillTriangle(const PixelTarget& t, const TileMask& mask, const PixelRect& c
         for (const TileMask::Run& run : runs) {
             const int s = std::max(xs, run.x0), e = std::min(xe, run.x1);
             if (s >= e) continue;
-            if (flat) {
-                if (a.a == 255) {
-                    std::fill(row + s, row + e, solid);
-                } else {
-                    for (int x = s; x < e; ++x) row[x] = blendPixel(t, row[x], a.r, a.g, a.b, a.a);
-                }
+            if (rowFlat) {
+                int c[4] = {a.r, a.g, a.b, a.a};
+                if (!flat)
+                    for (int k = 0; k < 4; ++k)
+                        c[k] = std::clamp(static_cast<int>(base[k] + dx[k] * (static_cast<float>(s) + kSample - a.x) +
+                                                           dy[k] * (yc - a.y) + 0.5f),
+                                          0, 255);
+                if (c[3] == 255) std::fill(row + s, row + e, flat ? solid : t.pack(c[0], c[1], c[2]));
+                else if (c[3] > 0)
+                    for (int x = s; x < e; ++x) row[x] = blendPixel(t, row[x], c[0], c[1], c[2], c[3]);
                 continue;
             }
             // Channels in 16.16 fixed point along the span.

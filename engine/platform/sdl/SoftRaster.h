@@ -37,6 +37,16 @@ public:
     bool marked(int tx, int ty) const { return marked_[static_cast<size_t>(ty) * static_cast<size_t>(cols_) + static_cast<size_t>(tx)] != 0; }
     // Call after marking: builds the runs (in pixels, cut to the output) and answers whether any tile is marked.
     bool finish();
+    // After finish: whether any tile in columns tx0..tx1 and rows ty0..ty1 (inclusive) is marked.
+    bool any(int tx0, int ty0, int tx1, int ty1) const {
+        tx0 = tx0 < 0 ? 0 : tx0;
+        ty0 = ty0 < 0 ? 0 : ty0;
+        tx1 = tx1 >= cols_ ? cols_ - 1 : tx1;
+        ty1 = ty1 >= rows_ ? rows_ - 1 : ty1;
+        if (tx1 < tx0 || ty1 < ty0) return false;
+        auto at = [&](int x, int y) { return sums_[static_cast<size_t>(y) * static_cast<size_t>(cols_ + 1) + static_cast<size_t>(x)]; };
+        return at(tx1 + 1, ty1 + 1) - at(tx0, ty1 + 1) - at(tx1 + 1, ty0) + at(tx0, ty0) > 0;
+    }
     struct Run {
         int x0, x1;
     };
@@ -49,6 +59,7 @@ private:
     int width_ = 0, height_ = 0, cols_ = 0, rows_ = 0;
     std::vector<uint8_t> marked_;
     std::vector<std::vector<Run>> rowRuns_;
+    std::vector<int> sums_;  // marked tiles above and left of each corner
 };
 
 struct RasterVertex {
