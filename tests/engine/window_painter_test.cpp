@@ -4,10 +4,12 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "engine/platform/sdl/SdlPainter.h"
+#include "engine/render/Sprite.h"
 
 using namespace engine;
 
@@ -93,4 +95,44 @@ TEST(WindowPainter, ChangedTilesAloneRepaintToTheWholePicture) {
     EXPECT_TRUE(touches(155, 45));
     EXPECT_FALSE(touches(60, 100));
     EXPECT_FALSE(touches(199, 110));
+}
+
+TEST(WindowPainter, ASpritesFansCoverWhatTheirTrianglesCover) {
+    // A convex and a concave outline, see-through, as a sprite (its fans painted as polygons) and as the same
+    // triangles one by one.
+    std::string convex, concave;
+    for (int i = 0; i < 11; ++i) {
+        float a = static_cast<float>(i) * 0.5712f + 0.3f, r = i % 2 ? 0.4f : 0.9f;
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%s[%.4f,%.4f]", i ? "," : "", -1.2f + std::cos(a), 0.9f * std::sin(a));
+        convex += buf;
+        std::snprintf(buf, sizeof buf, "%s[%.4f,%.4f]", i ? "," : "", 1.3f + r * std::cos(a), r * std::sin(a));
+        concave += buf;
+    }
+    ReadContext ctx("test");
+    auto sprite = Sprite::fromJson(Json::parse(R"({"shapes": [{"type": "polygon", "points": [)" + convex +
+                                               R"(], "fill": "#E0C03099"}, {"type": "polygon", "points": [)" + concave +
+                                               R"(], "fill": "#3060E0B0"}]})"),
+                                   ctx);
+    ASSERT_TRUE(sprite) << ctx.errorText();
+    DrawList fans;
+    fans.setSize(200, 120);
+    fans.clearColor = {0, 0, 0, 1};
+    fans.addSprite(*sprite, {3.3f, 5.6f, 193.1f, 108.7f});
+    DrawList loose;
+    loose.setSize(200, 120);
+    loose.clearColor = fans.clearColor;
+    for (const DrawItem& item : fans.items())
+        for (uint32_t k = 0; k < item.indexCount; k += 3) {
+            const int* idx = fans.indices().data() + item.indexFirst + k;
+            const DrawVertex* v = fans.vertices().data() + item.first;
+            loose.addTriangle(v[idx[0]], v[idx[1]], v[idx[2]]);
+        }
+    Surface a(200, 120), b(200, 120);
+    sdl::Painter pa(a.s), pb(b.s);
+    pa.paint(fans, fit(fans), true);
+    pb.paint(loose, fit(loose), true);
+    EXPECT_TRUE(a.same(b));
+    EXPECT_NE(a.at(40, 60), 0xFF000000u);
+    EXPECT_NE(a.at(150, 60), 0xFF000000u);
 }

@@ -208,6 +208,9 @@ inline uint64_t bits(float f) {
     std::memcpy(&u, &f, sizeof u);
     return u;
 }
+inline bool sameColour(const RasterVertex& a, const RasterVertex& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 inline uint64_t vertexKey(const RasterVertex& v) {
     uint32_t c;
     std::memcpy(&c, &v.r, sizeof c);
@@ -252,43 +255,102 @@ void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole)
     const auto& vs = list.vertices();
     const auto& is = list.indices();
     raster_.resize(vs.size());
+    vertexKeys_.resize(vs.size());
     for (size_t i = 0; i < vs.size(); ++i) {
         SDL_Color c = toSdl(vs[i].color);
         raster_[i] = {vs[i].pos.x * vp.scale + vp.offsetX, vs[i].pos.y * vp.scale + vp.offsetY, c.r, c.g, c.b, c.a};
+        vertexKeys_[i] = vertexKey(raster_[i]);
     }
     auto valid = [&](const DrawItem& item) {
         return item.count > 0 && item.first + item.count <= vs.size() && item.indexCount > 0 &&
                item.indexFirst + item.indexCount <= is.size();
     };
-    for (const DrawItem& item : list.items()) {
-        const PixelRect clip = clipRect(item, vp);
+    // Each triangle and text in painting order, with what it looks like.
+    ops_.clear();
+    itemClip_.resize(list.items().size());
+    const PixelRect surfaceRect{0, 0, s->w, s->h};
+    for (size_t ii = 0; ii < list.items().size(); ++ii) {
+        const DrawItem& item = list.items()[ii];
+        const PixelRect clip = clipRect(item, vp).intersect(surfaceRect);
+        itemClip_[ii] = clip;
+        if (clip.empty()) continue;
         const uint64_t clipKey = static_cast<uint64_t>(clip.x0) << 48 ^ static_cast<uint64_t>(clip.y0) << 32 ^
                                  static_cast<uint64_t>(clip.x1) << 16 ^ static_cast<uint64_t>(clip.y1);
+        const auto at = static_cast<uint32_t>(ii);
         if (item.kind == DrawItem::Kind::Triangles) {
             if (!valid(item)) continue;
             const RasterVertex* v = raster_.data() + item.first;
+            const uint64_t* vk = vertexKeys_.data() + item.first;
             const int* idx = is.data() + item.indexFirst;
+            // Neighbouring triangles (most of one mesh) mark their tiles together while their box stays small.
+            PixelRect group{};
+            uint64_t groupKey = clipKey;
+            int inGroup = 0;
+            auto flush = [&] {
+                if (inGroup > 0) cover(group, groupKey);
+                inGroup = 0;
+                groupKey = clipKey;
+            };
             for (uint32_t k = 0; k + 2 < item.indexCount; k += 3) {
                 const RasterVertex &a = v[idx[k]], &b = v[idx[k + 1]], &c = v[idx[k + 2]];
                 if (a.a == 0 && b.a == 0 && c.a == 0) continue;
-                PixelRect box{static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))),
-                              static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))),
-                              static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))) + 1,
-                              static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))) + 1};
-                cover(box.intersect(clip), mix(mix(mix(clipKey, vertexKey(a)), vertexKey(b)), vertexKey(c)));
+                PixelRect box = PixelRect{static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))),
+                                          static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))),
+                                          static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))) + 1,
+                                          static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))) + 1}
+                                    .intersect(clip);
+                if (box.empty()) continue;
+                const uint64_t key = mix(mix(vk[idx[k]], vk[idx[k + 1]]), vk[idx[k + 2]]);
+                // One colour fanned from the same corner, each triangle after the last: one polygon.
+                const bool flat = sameColour(a, b) && sameColour(a, c);
+                if (!ops_.empty() && flat && ops_.back().item == at && ops_.back().fan) {
+                    PaintOp& last = ops_.back();
+                    const uint32_t lastK = last.index + 3 * (last.count - 1);
+                    if (lastK + 3 == k && idx[k] == idx[last.index] && idx[k + 1] == idx[lastK + 2] &&
+                        sameColour(a, v[idx[last.index]])) {
+                        ++last.count;
+                        last.key = mix(last.key, key);
+                    } else {
+                        ops_.push_back({at, k, 1, true, key});
+                    }
+                } else {
+                    ops_.push_back({at, k, 1, flat, key});
+                }
+                if (inGroup > 0) {
+                    PixelRect u{std::min(group.x0, box.x0), std::min(group.y0, box.y0), std::max(group.x1, box.x1),
+                                std::max(group.y1, box.y1)};
+                    if (u.x1 - u.x0 > 2 * TileMask::kTile || u.y1 - u.y0 > 2 * TileMask::kTile) {
+                        flush();
+                    } else {
+                        group = u;
+                    }
+                }
+                if (inGroup == 0) group = box;
+                groupKey = mix(groupKey, key);
+                ++inGroup;
             }
+            flush();
         } else if (item.first < list.texts().size()) {
             const TextItem& t = list.texts()[item.first];
             SDL_Color c = toSdl(t.color);
             uint32_t packed = static_cast<uint32_t>(c.r) << 24 | c.g << 16 | c.b << 8 | c.a;
             const uint64_t key = mix(mix(clipKey, std::hash<std::string_view>{}(t.text)), packed);
+            uint64_t all = key;
             layoutText(t, vp, [&](const TextBlock::Line& line, int x, int y) {
-                cover(PixelRect{x, y, x + line.w, y + line.h}.intersect(clip),
-                      mix(key, static_cast<uint64_t>(x) << 32 ^ static_cast<uint64_t>(y) ^
-                                   static_cast<uint64_t>(line.w) << 48 ^ static_cast<uint64_t>(line.h) << 20));
+                PixelRect r = PixelRect{x, y, x + line.w, y + line.h}.intersect(clip);
+                if (r.empty()) return;
+                const uint64_t lineKey = mix(key, static_cast<uint64_t>(x) << 32 ^ static_cast<uint64_t>(y) ^
+                                                      static_cast<uint64_t>(line.w) << 48 ^ static_cast<uint64_t>(line.h) << 20);
+                cover(r, lineKey);
+                all = mix(all, lineKey);
             });
+            if (all != key) ops_.push_back({at, 0, 0, false, all});
         }
     }
+    // The same ops as the last frame up to here: prefix[i] sums the first i.
+    prefix_.resize(ops_.size() + 1);
+    prefix_[0] = seed;
+    for (size_t i = 0; i < ops_.size(); ++i) prefix_[i + 1] = mix(prefix_[i], ops_[i].key);
 
     mask_.clear();
     for (int ty = 0; ty < rows; ++ty)
@@ -313,26 +375,81 @@ void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole)
     t.bShift = s->format->Bshift;
     t.aShift = s->format->Amask ? s->format->Ashift : (s->format->Rshift + s->format->Gshift + s->format->Bshift) == 24
                                                         ? 24 : 0;  // any spare byte: set, harmless
-    // Black bars where the game's screen does not fill the output, then its clear colour.
-    fillRect(t, mask_, {0, 0, s->w, s->h}, t.pack(0, 0, 0));
-    fillRect(t, mask_, screen, t.pack(cc.r, cc.g, cc.b));
-    for (const DrawItem& item : list.items()) {
-        const PixelRect clip = clipRect(item, vp);
-        if (clip.empty()) continue;
-        if (item.kind == DrawItem::Kind::Triangles) {
-            if (!valid(item)) continue;
-            const RasterVertex* v = raster_.data() + item.first;
-            const int* idx = is.data() + item.indexFirst;
-            for (uint32_t k = 0; k + 2 < item.indexCount; k += 3)
-                fillTriangle(t, mask_, clip, v[idx[k]], v[idx[k + 1]], v[idx[k + 2]]);
-        } else if (item.first < list.texts().size()) {
-            const TextItem& ti = list.texts()[item.first];
-            SDL_Color c = toSdl(ti.color);
-            layoutText(ti, vp, [&](const TextBlock::Line& line, int x, int y) {
-                blendCoverage(t, mask_, clip, x, y, line.w, line.h, line.coverage.data(), c.r, c.g, c.b, c.a);
-            });
+    auto paintOps = [&](const PixelTarget& into, const TileMask& mask, size_t from, size_t to) {
+        for (size_t o = from; o < to; ++o) {
+            const PaintOp& op = ops_[o];
+            const DrawItem& item = list.items()[op.item];
+            const PixelRect& clip = itemClip_[op.item];
+            if (item.kind == DrawItem::Kind::Triangles) {
+                const RasterVertex* v = raster_.data() + item.first;
+                const int* idx = is.data() + item.indexFirst + op.index;
+                if (op.count > 1) {
+                    fan_.clear();
+                    fan_.push_back(&v[idx[0]]);
+                    fan_.push_back(&v[idx[1]]);
+                    for (uint32_t i = 0; i < op.count; ++i) fan_.push_back(&v[idx[3 * i + 2]]);
+                    if (fillConvex(into, mask, clip, fan_.data(), static_cast<int>(fan_.size()))) continue;
+                }
+                for (uint32_t i = 0; i < op.count; ++i)
+                    fillTriangle(into, mask, clip, v[idx[3 * i]], v[idx[3 * i + 1]], v[idx[3 * i + 2]]);
+            } else {
+                const TextItem& ti = list.texts()[item.first];
+                SDL_Color c = toSdl(ti.color);
+                layoutText(ti, vp, [&](const TextBlock::Line& line, int x, int y) {
+                    blendCoverage(into, mask, clip, x, y, line.w, line.h, line.coverage.data(), c.r, c.g, c.b, c.a);
+                });
+            }
         }
+    };
+    auto paintBackground = [&](const PixelTarget& into, const TileMask& mask) {
+        // Black bars where the game's screen does not fill the output, then its clear colour.
+        fillRect(into, mask, surfaceRect, into.pack(0, 0, 0));
+        fillRect(into, mask, screen, into.pack(cc.r, cc.g, cc.b));
+    };
+
+    // What lies under everything that moves (the sky, the scenery) is kept painted: changed tiles start from it.
+    size_t start = 0;
+    if (!whole) {
+        if (keptOps_ > 0 && keptOps_ < prefix_.size() && prefix_[keptOps_] == keptHash_) {
+            start = keptOps_;
+        } else {
+            // A kept picture that did not last is not made again for a while.
+            if (keptOps_ > 0 && frame_ - keptAt_ < 30) keepAgainAt_ = frame_ + 120;
+            keptOps_ = 0;
+            size_t same = 0;
+            while (same + 1 < prefix_.size() && same + 1 < lastPrefix_.size() && prefix_[same + 1] == lastPrefix_[same + 1])
+                ++same;
+            if (same > 0 && frame_ >= keepAgainAt_) {
+                kept_.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+                PixelTarget k = t;
+                k.pixels = kept_.data();
+                k.stride = s->w;
+                everything_.resize(s->w, s->h);
+                for (int ty = 0; ty < everything_.rows(); ++ty)
+                    for (int tx = 0; tx < everything_.columns(); ++tx) everything_.mark(tx, ty);
+                everything_.finish();
+                paintBackground(k, everything_);
+                paintOps(k, everything_, 0, same);
+                keptOps_ = same;
+                keptHash_ = prefix_[same];
+                keptAt_ = frame_;
+                start = same;
+            }
+        }
+    } else {
+        keptOps_ = 0;
     }
+    lastPrefix_.swap(prefix_);
+    if (start > 0) {
+        for (int y = 0; y < s->h; ++y) {
+            const uint32_t* from = kept_.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w);
+            uint32_t* to = t.pixels + static_cast<size_t>(y) * static_cast<size_t>(t.stride);
+            for (const TileMask::Run& run : mask_.runs(y)) std::copy(from + run.x0, from + run.x1, to + run.x0);
+        }
+    } else {
+        paintBackground(t, mask_);
+    }
+    paintOps(t, mask_, start, ops_.size());
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     changed_ = mask_.rectangles();
 }

@@ -81,6 +81,22 @@ private:
     std::vector<SDL_Vertex> verts_;
     // Surface painting: the output vertices, and a hash of what each tile shows, this frame and the last.
     std::vector<RasterVertex> raster_;
+    std::vector<uint64_t> vertexKeys_;
+    struct PaintOp {
+        uint32_t item, index;  // the draw item, and its first triangle's first index in it
+        uint32_t count;        // triangles: more than one is a fan of one colour from one corner
+        bool fan;              // one colour: later triangles of a fan may join it
+        uint64_t key;          // what it looks like
+    };
+    std::vector<const RasterVertex*> fan_;
+    std::vector<PaintOp> ops_;
+    std::vector<PixelRect> itemClip_;
+    std::vector<uint64_t> prefix_, lastPrefix_;  // hashes of the first ops, this frame and the last
+    // The picture of the first keptOps_ ops, while they stay the same.
+    std::vector<uint32_t> kept_;
+    size_t keptOps_ = 0;
+    uint64_t keptHash_ = 0, keptAt_ = 0, keepAgainAt_ = 0;
+    TileMask everything_;
     std::vector<uint64_t> tileHash_, lastTileHash_;
     TileMask mask_;
     int lastW_ = -1, lastH_ = -1;

@@ -205,6 +205,103 @@ void fillTriangle(const PixelTarget& t, const TileMask& mask, const PixelRect& c
     }
 }
 
+bool fillConvex(const PixelTarget& t, const TileMask& mask, const PixelRect& clip, const RasterVertex* const* v,
+                int n) {
+    if (n < 3) return false;
+    // Convex and wound once: every turn the same way, and y turns back exactly twice.
+    int turns = 0, dyFlips = 0;
+    float lastDy = 0;
+    int top = 0, bottom = 0;
+    for (int i = 0; i < n; ++i) {
+        const RasterVertex &p = *v[i], &q = *v[(i + 1) % n], &r = *v[(i + 2) % n];
+        const float cross = (q.x - p.x) * (r.y - q.y) - (q.y - p.y) * (r.x - q.x);
+        if (cross > 0) turns |= 1;
+        else if (cross < 0) turns |= 2;
+        const float dy = q.y - p.y;
+        if (dy != 0) {
+            if (lastDy != 0 && (dy > 0) != (lastDy > 0)) ++dyFlips;
+            lastDy = dy;
+        }
+        if (v[i]->y < v[top]->y) top = i;
+        if (v[i]->y > v[bottom]->y) bottom = i;
+    }
+    // The flip from the last edge back to the first.
+    for (int i = 0; i < n && lastDy != 0; ++i) {
+        const float dy = v[(i + 1) % n]->y - v[i]->y;
+        if (dy != 0) {
+            if ((dy > 0) != (lastDy > 0)) ++dyFlips;
+            break;
+        }
+    }
+    if (turns == 3 || dyFlips != 2) return false;
+    const RasterVertex& c = *v[0];
+    if (c.a == 0) return true;
+
+    const PixelRect box = clip.intersect({0, 0, t.width, t.height});
+    if (box.empty()) return true;
+    const float yMin = static_cast<float>(box.y0), yMax = static_cast<float>(box.y1);
+    const float topY = v[top]->y, bottomY = v[bottom]->y;
+    const int y0 = topY <= yMin ? box.y0 : topY >= yMax ? box.y1 : firstCentre(topY),
+              y1 = bottomY <= yMin ? box.y0 : bottomY >= yMax ? box.y1 : firstCentre(bottomY);
+    if (y0 >= y1) return true;
+    float minX = v[0]->x, maxX = v[0]->x;
+    for (int i = 1; i < n; ++i) {
+        minX = std::min(minX, v[i]->x);
+        maxX = std::max(maxX, v[i]->x);
+    }
+    const int tx0 = std::max(box.x0, static_cast<int>(std::floor(minX))) / TileMask::kTile,
+              tx1 = (std::min(box.x1, static_cast<int>(std::ceil(maxX)) + 1) - 1) / TileMask::kTile;
+    if (tx1 < tx0 || !mask.any(tx0, y0 / TileMask::kTile, tx1, (y1 - 1) / TileMask::kTile)) return true;
+
+    // Two chains down from the top vertex, one each way round; each edge as the triangles find it.
+    struct Chain {
+        const RasterVertex* const* v;
+        int n, at, step;
+        Edge edge{RasterVertex{}, RasterVertex{}};
+        float until = 0;  // the edge's lower end
+        void advance(float row) {
+            while (true) {
+                const RasterVertex& p = *v[at];
+                const RasterVertex& q = *v[((at + step) % n + n) % n];
+                if (q.y > row) {
+                    edge = Edge(p, q);
+                    until = q.y;
+                    return;
+                }
+                at = ((at + step) % n + n) % n;
+            }
+        }
+    };
+    Chain a{v, n, top, 1}, b{v, n, top, -1};
+    const float firstRow = static_cast<float>(y0) + kSample;
+    a.advance(firstRow);
+    b.advance(firstRow);
+    const uint32_t solid = t.pack(c.r, c.g, c.b);
+    const float xMin = static_cast<float>(box.x0), xMax = static_cast<float>(box.x1);
+    for (int y = y0; y < y1; ++y) {
+        if ((y == y0 || y % TileMask::kTile == 0) && !mask.any(tx0, y / TileMask::kTile, tx1, y / TileMask::kTile)) {
+            y = (y / TileMask::kTile + 1) * TileMask::kTile - 1;
+            continue;
+        }
+        const float yc = static_cast<float>(y) + kSample;
+        if (yc >= a.until) a.advance(yc);
+        if (yc >= b.until) b.advance(yc);
+        float xa = a.edge.at(yc), xb = b.edge.at(yc);
+        if (xb < xa) std::swap(xa, xb);
+        const int xs = xa <= xMin ? box.x0 : firstCentre(xa), xe = xb >= xMax ? box.x1 : firstCentre(xb);
+        if (xs >= xe) continue;
+        uint32_t* row = t.pixels + static_cast<size_t>(y) * static_cast<size_t>(t.stride);
+        for (const TileMask::Run& run : mask.runs(y)) {
+            const int s = std::max(xs, run.x0), e = std::min(xe, run.x1);
+            if (s >= e) continue;
+            if (c.a == 255) std::fill(row + s, row + e, solid);
+            else
+                for (int x = s; x < e; ++x) row[x] = blendPixel(t, row[x], c.r, c.g, c.b, c.a);
+        }
+    }
+    return true;
+}
+
 void fillRect(const PixelTarget& t, const TileMask& mask, const PixelRect& r, uint32_t packed) {
     const PixelRect box = r.intersect({0, 0, t.width, t.height});
     for (int y = box.y0; y < box.y1; ++y) {

@@ -70,6 +70,9 @@ struct RasterVertex {
 // Blends a Gouraud-shaded triangle (opaque pixels are written) into the marked tiles inside `clip`.
 void fillTriangle(const PixelTarget& t, const TileMask& mask, const PixelRect& clip, const RasterVertex& a,
                   const RasterVertex& b, const RasterVertex& c);
+// Fills a convex polygon (vertices in order, either winding) in the first vertex's colour, covering exactly the
+// pixels its fan of triangles would; false, painting nothing, when the outline is not convex.
+bool fillConvex(const PixelTarget& t, const TileMask& mask, const PixelRect& clip, const RasterVertex* const* v, int n);
 // Fills a rectangle with an opaque colour, inside the marked tiles.
 void fillRect(const PixelTarget& t, const TileMask& mask, const PixelRect& r, uint32_t packed);
 // Blends a coverage map (one byte a pixel, `w` a row) at (x, y) in colour (r, g, b) scaled by `alpha`.
