@@ -218,6 +218,7 @@ SceneObject* SceneLoader::buildObject(World& world, const Json& data, SceneObjec
         out.objects.push_back(std::move(owned));
         if (parent) {
             o->parent_ = parent;
+            Transform::hierarchyChanged();
             parent->children_.push_back(o);
         } else {
             out.roots.push_back(o);

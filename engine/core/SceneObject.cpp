@@ -43,6 +43,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    Transform::hierarchyChanged();
     if (parent_) {
         parent_->children_.push_back(this);
         sceneHandle_ = parent_->sceneHandle_;

@@ -10,18 +10,24 @@ Transform* Transform::parent() const {
 }
 
 Vec3 Transform::position() const {
+    if (cached(kHavePosition)) return cache_.position;
     const Transform* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+    const Vec3 v = p ? p->transformPoint(localPosition_) : localPosition_;
+    return cache(kHavePosition).position = v;
 }
 
 Quat Transform::rotation() const {
+    if (cached(kHaveRotation)) return cache_.rotation;
     const Transform* p = parent();
-    return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+    const Quat q = p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+    return cache(kHaveRotation).rotation = q;
 }
 
 Vec3 Transform::lossyScale() const {
+    if (cached(kHaveScale)) return cache_.scale;
     const Transform* p = parent();
-    return p ? Vec3::scale(p->lossyScale(), localScale_) : localScale_;
+    const Vec3 v = p ? Vec3::scale(p->lossyScale(), localScale_) : localScale_;
+    return cache(kHaveScale).scale = v;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

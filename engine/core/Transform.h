@@ -7,7 +7,9 @@ namespace engine {
 
 class SceneObject;
 
-// Local pose with its parent chain. World values are computed from the chain on demand (hierarchies are shallow).
+// Local pose with its parent chain. World values are computed from the chain on demand and kept until any
+// transform changes or any object changes parent: between two changes every object's world pose is worked out
+// once, however many times it (or a descendant) is asked for it.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -44,9 +46,33 @@ public:
     // Bumped on every change of this transform; with the ancestors' it tells whether the world pose changed.
     uint32_t version() const { return version_; }
     uint32_t worldVersion() const;
+    // An object's parent was set: every kept world pose is dropped.
+    static void hierarchyChanged() { ++epoch_; }
 
 private:
-    void touch() { ++version_; }
+    void touch() {
+        ++version_;
+        ++epoch_;
+    }
+    enum : uint8_t { kHavePosition = 1, kHaveRotation = 2, kHaveScale = 4 };
+    struct WorldCache {
+        uint64_t epoch = 0;
+        uint8_t have = 0;
+        Vec3 position{};
+        Quat rotation{};
+        Vec3 scale{};
+    };
+    WorldCache& cache(uint8_t bit) const {
+        if (cache_.epoch != epoch_) {
+            cache_.epoch = epoch_;
+            cache_.have = 0;
+        }
+        cache_.have |= bit;
+        return cache_;
+    }
+    bool cached(uint8_t bit) const { return cache_.epoch == epoch_ && (cache_.have & bit); }
+    static inline uint64_t epoch_ = 1;
+    mutable WorldCache cache_;
     SceneObject& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};

@@ -19,6 +19,7 @@ SceneObject* World::createObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::move(owned));
     if (parent) {
         o->parent_ = parent;
+        Transform::hierarchyChanged();
         parent->children_.push_back(o);
     } else {
         rootOrder_.push_back(o);
@@ -61,6 +62,7 @@ SceneObject* World::instantiate(const Prefab& p, const Vec3* position, const Qua
     adopt(built.objects);
     if (parent) {
         root->parent_ = parent;
+        Transform::hierarchyChanged();
         parent->children_.push_back(root);
         if (position) root->transform().setPosition(*position);
         if (rotation) root->transform().setRotation(*rotation);
@@ -88,6 +90,7 @@ SceneObject* World::clone(SceneObject& original, Vec3 position, Quat rotation, S
         made.push_back(std::move(owned));
         if (dstParent) {
             o->parent_ = dstParent;
+            Transform::hierarchyChanged();
             dstParent->children_.push_back(o);
         }
         for (auto& c : src.components_) {
@@ -116,6 +119,7 @@ SceneObject* World::clone(SceneObject& original, Vec3 position, Quat rotation, S
     adopt(made);
     if (parent) {
         root->parent_ = parent;
+        Transform::hierarchyChanged();
         parent->children_.push_back(root);
         root->transform_.setPosition(position);
         root->transform_.setRotation(rotation);
