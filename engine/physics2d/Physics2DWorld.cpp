@@ -571,12 +571,13 @@ void Physics2DWorld::writeBack() {
         if (p.x == b->lastX_ && p.y == b->lastY_ && a == b->lastAngle_ &&
             chainVersion(b->object(), nullptr) == b->syncedVersion_)
             continue;
-        writePose(*b, {p.x, p.y, b->lastZ_}, a);
+        const uint32_t parentChain = writePose(*b, {p.x, p.y, b->lastZ_}, a);
         wroteAny = true;
         b->lastX_ = p.x;
         b->lastY_ = p.y;
         b->lastAngle_ = a;
-        b->syncedVersion_ = chainVersion(b->object(), nullptr);
+        // Writing the object leaves its parents alone: its chain is its own counter plus theirs.
+        b->syncedVersion_ = b->transform().version() + parentChain;
     }
 }
 
@@ -605,21 +606,21 @@ bool worldPose(const SceneObject& o, Vec3& pos, Quat& rot, Vec3& scale) {
 
 }  // namespace
 
-void Physics2DWorld::writePose(Body2D& b, Vec3 world, float angle) {
+uint32_t Physics2DWorld::writePose(Body2D& b, Vec3 world, float angle) {
     Transform& t = b.transform();
     const Quat rot{0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f)};
     const SceneObject* parent = b.object().parent();
     if (!parent) {
         t.setLocalPosition(world);
         t.setLocalRotation(rot);
-        return;
+        return 0;
     }
     // The parent's pose is kept between steps while it does not change (a container holding pieces).
     const uint32_t pv = chainVersion(*parent, nullptr);
     if (pv != b.parentVersion_) {
         if (!worldPose(*parent, b.parentPosition_, b.parentRotation_, b.parentScale_)) {
             t.setPositionAndRotation(world, rot);
-            return;
+            return pv;
         }
         b.parentVersion_ = pv;
     }
@@ -629,6 +630,7 @@ void Physics2DWorld::writePose(Body2D& b, Vec3 world, float angle) {
     auto safe = [](float v, float k) { return k != 0 ? v / k : 0.0f; };
     t.setLocalPosition({safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)});
     t.setLocalRotation(inv * rot);
+    return pv;
 }
 
 void Physics2DWorld::deliver() {
