@@ -154,6 +154,9 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
     const std::vector<Component*>& components() const { return components_; }
 
+    // True while some object is marked for destruction and not yet removed.
+    bool anyMarked() const { return !markedObjects_.empty(); }
+
     // Frame passes.
     void runStartPass();
     void update();

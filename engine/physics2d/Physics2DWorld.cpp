@@ -655,8 +655,10 @@ void Physics2DWorld::deliver() {
 void Physics2DWorld::snapshotMarks(uint32_t from) {
     // Which objects were marked for destruction before any handler of this delivery ran: those stay physical,
     // the ones marked by a handler are out for the rest of it. Until a handler runs nothing can change, so this
-    // is taken just before the first one.
+    // is taken just before the first one. Mostly nothing is marked at all, and then nothing need be looked at.
     snapshotTaken_ = true;
+    noneMarked_ = !engine_.world().anyMarked();
+    if (noneMarked_) return;
     for (uint32_t i = from; i < pairs_.size(); ++i) {
         Pair& p = pairs_[i];
         if (!p.live) continue;
@@ -697,8 +699,8 @@ bool Physics2DWorld::deliverSide(uint32_t i, bool sideA, bool enter, bool trigge
     Collider2D* self = sideA ? p.a : p.b;
     if (!snapshotTaken_) snapshotMarks(i);
     Collider2D* other = sideA ? p.b : p.a;
-    const bool selfMarked = sideA ? p.aMarked : p.bMarked;
-    const bool otherMarked = sideA ? p.bMarked : p.aMarked;
+    const bool selfMarked = !noneMarked_ && (sideA ? p.aMarked : p.bMarked);
+    const bool otherMarked = !noneMarked_ && (sideA ? p.bMarked : p.aMarked);
     // A collider disabled or destroyed by an earlier handler of this delivery gets and causes no more reports.
     auto stillOn = [&] {
         return p.live && self->world_ && other->world_ && (selfMarked || !self->object().isMarkedForDestroy()) &&

@@ -141,6 +141,7 @@ private:
     uint64_t steps_ = 0;
     bool delivering_ = false;
     bool snapshotTaken_ = false;
+    bool noneMarked_ = false;  // no object was marked for destruction when the delivery began
     bool gone_ = false;
 };
 
