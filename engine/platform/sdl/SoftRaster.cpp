@@ -5,10 +5,6 @@
 
 namespace engine::sdl {
 
-PixelRect PixelRect::intersect(const PixelRect& o) const {
-    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-}
-
 void TileMask::resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
@@ -137,11 +133,12 @@ void fillTriangle(const PixelTarget& t, const TileMask& mask, const PixelRect& c
     // Colour planes: value at (x, y) = at a + dx * (x - a.x) + dy * (y - a.y).
     float dx[4] = {}, dy[4] = {};
     const float base[4] = {float(a.r), float(a.g), float(a.b), float(a.a)};
+    const bool rgbFlat = a.r == b.r && a.g == b.g && a.b == b.b && a.r == c.r && a.g == c.g && a.b == c.b;
     if (!flat) {
         const float inv = 1.0f / area;
         const float cb[4] = {float(b.r), float(b.g), float(b.b), float(b.a)};
         const float cc[4] = {float(c.r), float(c.g), float(c.b), float(c.a)};
-        for (int k = 0; k < 4; ++k) {
+        for (int k = rgbFlat ? 3 : 0; k < 4; ++k) {
             float db = cb[k] - base[k], dc = cc[k] - base[k];
             dx[k] = (db * (c.y - a.y) - dc * (b.y - a.y)) * inv;
             dy[k] = (dc * (b.x - a.x) - db * (c.x - a.x)) * inv;
@@ -186,8 +183,19 @@ void fillTriangle(const PixelTarget& t, const TileMask& mask, const PixelRect& c
                     for (int x = s; x < e; ++x) row[x] = blendPixel(t, row[x], c[0], c[1], c[2], c[3]);
                 continue;
             }
-            // Channels in 16.16 fixed point along the span.
             const float ox = static_cast<float>(s) + kSample - a.x, oy = yc - a.y;
+            if (rgbFlat) {
+                // A soft rim: one colour fading out, only its alpha to follow.
+                int al = static_cast<int>((base[3] + dx[3] * ox + dy[3] * oy) * 65536.0f) + 32768;
+                const int step = static_cast<int>(dx[3] * 65536.0f);
+                for (int x = s; x < e; ++x, al += step) {
+                    const int av = std::clamp(al >> 16, 0, 255);
+                    if (av == 255) row[x] = solid;
+                    else if (av > 0) row[x] = blendPixel(t, row[x], a.r, a.g, a.b, av);
+                }
+                continue;
+            }
+            // Channels in 16.16 fixed point along the span.
             int ch[4], step[4];
             for (int k = 0; k < 4; ++k) {
                 ch[k] = static_cast<int>((base[k] + dx[k] * ox + dy[k] * oy) * 65536.0f) + 32768;
