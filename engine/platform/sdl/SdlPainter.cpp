@@ -283,23 +283,28 @@ void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole)
             const uint64_t* vk = vertexKeys_.data() + item.first;
             const int* idx = is.data() + item.indexFirst;
             // Neighbouring triangles (most of one mesh) mark their tiles together while their box stays small.
-            PixelRect group{};
+            const float cx0 = static_cast<float>(clip.x0), cy0 = static_cast<float>(clip.y0),
+                        cx1 = static_cast<float>(clip.x1), cy1 = static_cast<float>(clip.y1);
+            constexpr float kGroup = 2 * TileMask::kTile;
+            float gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
             uint64_t groupKey = clipKey;
             int inGroup = 0;
             auto flush = [&] {
-                if (inGroup > 0) cover(group, groupKey);
+                if (inGroup > 0)
+                    cover(PixelRect{static_cast<int>(std::floor(gx0)), static_cast<int>(std::floor(gy0)),
+                                    static_cast<int>(std::ceil(gx1)) + 1, static_cast<int>(std::ceil(gy1)) + 1}
+                              .intersect(clip),
+                          groupKey);
                 inGroup = 0;
                 groupKey = clipKey;
             };
             for (uint32_t k = 0; k + 2 < item.indexCount; k += 3) {
                 const RasterVertex &a = v[idx[k]], &b = v[idx[k + 1]], &c = v[idx[k + 2]];
                 if (a.a == 0 && b.a == 0 && c.a == 0) continue;
-                PixelRect box = PixelRect{static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))),
-                                          static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))),
-                                          static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))) + 1,
-                                          static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))) + 1}
-                                    .intersect(clip);
-                if (box.empty()) continue;
+                const float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
+                const float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
+                // Outside the clip (with the pixel its edge may reach): nothing to paint.
+                if (!(x1 + 1 > cx0 && x0 < cx1 && y1 + 1 > cy0 && y0 < cy1)) continue;
                 const uint64_t key = mix(mix(vk[idx[k]], vk[idx[k + 1]]), vk[idx[k + 2]]);
                 // One colour fanned from the same corner, each triangle after the last: one polygon.
                 const bool flat = sameColour(a, b) && sameColour(a, c);
@@ -316,16 +321,14 @@ void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole)
                 } else {
                     ops_.push_back({at, k, 1, flat, key});
                 }
-                if (inGroup > 0) {
-                    PixelRect u{std::min(group.x0, box.x0), std::min(group.y0, box.y0), std::max(group.x1, box.x1),
-                                std::max(group.y1, box.y1)};
-                    if (u.x1 - u.x0 > 2 * TileMask::kTile || u.y1 - u.y0 > 2 * TileMask::kTile) {
-                        flush();
-                    } else {
-                        group = u;
-                    }
+                if (inGroup > 0 && (std::max(gx1, x1) - std::min(gx0, x0) > kGroup ||
+                                    std::max(gy1, y1) - std::min(gy0, y0) > kGroup))
+                    flush();
+                if (inGroup == 0) {
+                    gx0 = x0, gy0 = y0, gx1 = x1, gy1 = y1;
+                } else {
+                    gx0 = std::min(gx0, x0), gy0 = std::min(gy0, y0), gx1 = std::max(gx1, x1), gy1 = std::max(gy1, y1);
                 }
-                if (inGroup == 0) group = box;
                 groupKey = mix(groupKey, key);
                 ++inGroup;
             }
