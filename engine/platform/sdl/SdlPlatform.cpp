@@ -190,6 +190,7 @@ int runWindow(Engine& engine, const WindowOptions& o) {
             renderer ? std::make_unique<Painter>(renderer) : std::make_unique<Painter>(gameWindow->surface());
         Painter& painter = *painterOwner;
         bool wholeFrame = true;  // the window's pixels were lost or remade: paint and show all of them
+        SDL_Surface* shadow = nullptr;  // 32-bit pixels for a window whose own are not
         DrawList list;
         bool paused = false;
         long frames = 0;
@@ -314,16 +315,32 @@ int runWindow(Engine& engine, const WindowOptions& o) {
                 painter.paint(list, viewport());
                 SDL_RenderPresent(renderer);
             } else if (SDL_Surface* surface = gameWindow->surface()) {
-                painter.setTarget(surface);
-                painter.paint(list, viewport(), wholeFrame);
-                if (wholeFrame) {
-                    SDL_UpdateWindowSurface(window);
-                } else if (!painter.changed().empty()) {
-                    std::vector<SDL_Rect> rects;
-                    for (const PixelRect& r : painter.changed()) rects.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
-                    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+                // The painter works in 32-bit pixels: a display of another depth gets them copied over.
+                SDL_Surface* target = surface;
+                if (surface->format->BytesPerPixel != 4) {
+                    if (!shadow || shadow->w != surface->w || shadow->h != surface->h) {
+                        if (shadow) SDL_FreeSurface(shadow);
+                        shadow = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+                        wholeFrame = true;
+                    }
+                    target = shadow;
                 }
-                wholeFrame = false;
+                if (target) {
+                    painter.setTarget(target);
+                    painter.paint(list, viewport(), wholeFrame);
+                    std::vector<SDL_Rect> rects;
+                    if (wholeFrame) rects.push_back({0, 0, surface->w, surface->h});
+                    else
+                        for (const PixelRect& r : painter.changed()) rects.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+                    if (target != surface)
+                        for (SDL_Rect r : rects) {
+                            SDL_Rect to = r;
+                            SDL_BlitSurface(shadow, &r, surface, &to);
+                        }
+                    if (wholeFrame) SDL_UpdateWindowSurface(window);
+                    else if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+                    wholeFrame = false;
+                }
             }
 
             ++frames;
@@ -348,6 +365,7 @@ int runWindow(Engine& engine, const WindowOptions& o) {
             o.stats->cpuSeconds = processCpuSeconds() - statsCpu;
             o.stats->wallSeconds = static_cast<double>(SDL_GetPerformanceCounter() - statsWall) / freq;
         }
+        if (shadow) SDL_FreeSurface(shadow);
         engine.shutdown();  // flushes the store
     }
     Fonts::instance().close();
