@@ -121,12 +121,12 @@ private:
     bool activeInHierarchy_ = false;  // true once placed in the world under active parents
     bool marked_ = false;
     bool live_ = false;  // lifecycle has begun (built and placed); before that activation changes only flags
+    uint32_t componentsVersion_ = 1;  // beside the flags: contact delivery reads them together
     int layer_ = 0;
     int sceneHandle_ = 0;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    uint32_t componentsVersion_ = 1;
 };
 
 }  // namespace engine

@@ -85,7 +85,10 @@ private:
     bool hasListeners(uint64_t step) { return listenerStep_ == step ? listeners_ : checkListeners(step); }
     bool checkListeners(uint64_t step);
     // The components of its object that may handle reports, in the object's order: a delivery calls these only.
-    const std::vector<Component*>& reportTargets();
+    const std::vector<Component*>& reportTargets() {
+        return targetsVersion_ == object().componentsVersion() ? targets_ : findReportTargets();
+    }
+    const std::vector<Component*>& findReportTargets();
 
     // Read for every touching pair each step: kept together.
     uint64_t listenerStep_ = UINT64_MAX;

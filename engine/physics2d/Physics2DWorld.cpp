@@ -674,9 +674,8 @@ bool Collider2D::checkListeners(uint64_t step) {
     return listeners_;
 }
 
-const std::vector<Component*>& Collider2D::reportTargets() {
+const std::vector<Component*>& Collider2D::findReportTargets() {
     const SceneObject& obj = object();
-    if (targetsVersion_ == obj.componentsVersion()) return targets_;
     targetsVersion_ = obj.componentsVersion();
     const auto& comps = obj.components();
     targetsFrom_ = comps.size();
