@@ -44,6 +44,7 @@ void Engine::shutdown() {
     sequences_.clear();
     store_.writeNow();
     modules_.clear();
+    moduleCache_.clear();
     // Templates hold engine-built validation state only; a later engine starts from a clean cache.
     Assets::clear();
 }

@@ -2,7 +2,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Commands.h"
@@ -60,16 +62,22 @@ public:
     int screenHeight() const { return height_; }
     void setScreenSize(int w, int h) { width_ = w; height_ = h; }
 
+    // Looked up once per type (absent ones too) until the modules change.
     template <class M>
     M* module() const {
+        const std::type_index key(typeid(M));
+        if (auto it = moduleCache_.find(key); it != moduleCache_.end()) return static_cast<M*>(it->second);
+        M* found = nullptr;
         for (auto& m : modules_)
-            if (auto* t = dynamic_cast<M*>(m.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<M*>(m.get()))) break;
+        moduleCache_.emplace(key, found);
+        return found;
     }
     template <class M>
     M& addModule(std::unique_ptr<M> m) {
         M& ref = *m;
         modules_.push_back(std::move(m));
+        moduleCache_.clear();
         return ref;
     }
     const std::vector<std::unique_ptr<Module>>& modules() const { return modules_; }
@@ -95,6 +103,7 @@ private:
     World world_;
     SceneManager scenes_;
     std::vector<std::unique_ptr<Module>> modules_;
+    mutable std::unordered_map<std::type_index, void*> moduleCache_;  // the type's module as an M*, or null
     int width_ = 540;
     int height_ = 960;
     bool quit_ = false;

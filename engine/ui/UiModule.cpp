@@ -95,8 +95,9 @@ const std::vector<UiModule::Drawable>& UiModule::collect() {
         Canvas* canvas;
         void visit(SceneObject& o, const UiPlacement& place, float alpha, bool hittable, bool clipped, UiRect clip) {
             if (!o.activeInHierarchy() || o.isMarkedForDestroy()) return;
-            for (auto* g : o.getComponents<PanelGroup>()) {
-                if (!g->enabled()) continue;
+            for (auto& c : o.components()) {
+                auto* g = dynamic_cast<PanelGroup*>(c.get());
+                if (!g || !g->enabled()) continue;
                 alpha *= clamp01(g->alpha);
                 hittable = g->ignoreParents ? g->takesHits : (hittable && g->takesHits);
             }
