@@ -130,6 +130,7 @@ void Collider2D::attachTo(Body2D* body) {
 
     if (body && body->body_) {
         body_ = body;
+        bodyObject_ = &body->object();
         host_ = body->body_;
         body->colliders_.push_back(this);
     } else {

@@ -105,6 +105,7 @@ private:
     Physics2DWorld* world_ = nullptr;  // while in the world
     Physics2DWorld* home_ = nullptr;   // the world that keeps its ignored pairs
     Body2D* body_ = nullptr;
+    SceneObject* bodyObject_ = nullptr;  // body_'s object while body_ is set: reports name it without a look at the body
     b2Body* host_ = nullptr;   // the Box2D body the fixtures live on
     bool ownsHost_ = false;    // a static body of its own
     std::vector<b2Fixture*> fixtures_;

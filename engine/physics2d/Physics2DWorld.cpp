@@ -711,7 +711,7 @@ bool Physics2DWorld::deliverSide(uint32_t i, bool sideA, bool enter, bool trigge
     c.collider = other;
     c.body = other->body_;
     c.object = &other->object();
-    c.bodyObject = c.body ? &c.body->object() : c.object;
+    c.bodyObject = c.body ? other->bodyObject_ : c.object;
     c.ownCollider = self;
     c.ownBody = self->body_;
     c.isTrigger = trigger;
