@@ -268,6 +268,7 @@ void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole)
     // Each triangle and text in painting order, with what it looks like.
     ops_.clear();
     itemClip_.resize(list.items().size());
+    itemBounds_.assign(list.items().size(), Bounds{1, 1, 0, 0});
     const PixelRect surfaceRect{0, 0, s->w, s->h};
     for (size_t ii = 0; ii < list.items().size(); ++ii) {
         const DrawItem& item = list.items()[ii];
@@ -289,6 +290,7 @@ void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole)
             float gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
             uint64_t groupKey = clipKey;
             int inGroup = 0;
+            Bounds& bounds = itemBounds_[ii];
             auto flush = [&] {
                 if (inGroup > 0)
                     cover(PixelRect{static_cast<int>(std::floor(gx0)), static_cast<int>(std::floor(gy0)),
@@ -321,6 +323,9 @@ void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole)
                 } else {
                     ops_.push_back({at, k, 1, flat, key});
                 }
+                if (bounds.x0 > bounds.x1) bounds = {x0, y0, x1, y1};
+                else bounds = {std::min(bounds.x0, x0), std::min(bounds.y0, y0), std::max(bounds.x1, x1),
+                               std::max(bounds.y1, y1)};
                 if (inGroup > 0 && (std::max(gx1, x1) - std::min(gx0, x0) > kGroup ||
                                     std::max(gy1, y1) - std::min(gy0, y0) > kGroup))
                     flush();
@@ -378,12 +383,30 @@ void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole)
     t.bShift = s->format->Bshift;
     t.aShift = s->format->Amask ? s->format->Ashift : (s->format->Rshift + s->format->Gshift + s->format->Bshift) == 24
                                                         ? 24 : 0;  // any spare byte: set, harmless
+    // Whether any marked tile lies under a box (with the pixel an edge may reach), cut to a clip.
+    auto touched = [](const TileMask& mask, const PixelRect& clip, float x0, float y0, float x1, float y1) {
+        const int px0 = std::max(clip.x0, static_cast<int>(std::floor(std::max(x0, static_cast<float>(clip.x0))))),
+                  py0 = std::max(clip.y0, static_cast<int>(std::floor(std::max(y0, static_cast<float>(clip.y0))))),
+                  px1 = std::min(clip.x1, static_cast<int>(std::ceil(std::min(x1, static_cast<float>(clip.x1)))) + 1),
+                  py1 = std::min(clip.y1, static_cast<int>(std::ceil(std::min(y1, static_cast<float>(clip.y1)))) + 1);
+        if (px1 <= px0 || py1 <= py0) return false;
+        return mask.any(px0 / TileMask::kTile, py0 / TileMask::kTile, (px1 - 1) / TileMask::kTile,
+                        (py1 - 1) / TileMask::kTile);
+    };
     auto paintOps = [&](const PixelTarget& into, const TileMask& mask, size_t from, size_t to) {
         for (size_t o = from; o < to; ++o) {
             const PaintOp& op = ops_[o];
             const DrawItem& item = list.items()[op.item];
             const PixelRect& clip = itemClip_[op.item];
             if (item.kind == DrawItem::Kind::Triangles) {
+                // A mesh wholly over unchanged tiles is stepped over at once.
+                if (o == from || ops_[o - 1].item != op.item) {
+                    const Bounds& b = itemBounds_[op.item];
+                    if (!touched(mask, clip, b.x0, b.y0, b.x1, b.y1)) {
+                        while (o + 1 < to && ops_[o + 1].item == op.item) ++o;
+                        continue;
+                    }
+                }
                 const RasterVertex* v = raster_.data() + item.first;
                 const int* idx = is.data() + item.indexFirst + op.index;
                 if (op.count > 1) {

@@ -88,9 +88,13 @@ private:
         bool fan;              // one colour: later triangles of a fan may join it
         uint64_t key;          // what it looks like
     };
+    struct Bounds {
+        float x0, y0, x1, y1;
+    };
     std::vector<const RasterVertex*> fan_;
     std::vector<PaintOp> ops_;
     std::vector<PixelRect> itemClip_;
+    std::vector<Bounds> itemBounds_;  // each item's triangles' bounds in output pixels
     std::vector<uint64_t> prefix_, lastPrefix_;  // hashes of the first ops, this frame and the last
     // The picture of the first keptOps_ ops, while they stay the same.
     std::vector<uint32_t> kept_;
