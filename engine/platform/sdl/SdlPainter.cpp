@@ -211,6 +211,19 @@ inline uint64_t bits(float f) {
 inline bool sameColour(const RasterVertex& a, const RasterVertex& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
+inline bool sameRgb(const RasterVertex& a, const RasterVertex& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+inline bool sameVertex(const RasterVertex& a, const RasterVertex& b) {
+    return a.x == b.x && a.y == b.y && sameColour(a, b);
+}
+// Triangles (p, q, r) and (p, r, c) of one colour whose alphas lie on one plane: together the quad (p, q, r, c).
+inline bool rimQuad(const RasterVertex& p, const RasterVertex& q, const RasterVertex& r, const RasterVertex& a,
+                    const RasterVertex& b, const RasterVertex& c) {
+    if (!sameVertex(p, a) || !sameVertex(r, b) || !sameRgb(p, q) || !sameRgb(p, r) || !sameRgb(p, c)) return false;
+    AlphaPlane plane;
+    if (!alphaPlane(p, q, r, plane)) return false;
+    const float at = plane.at + plane.dx * (c.x - plane.x0) + plane.dy * (c.y - plane.y0);
+    return std::fabs(at - static_cast<float>(c.a)) <= 0.5f;
+}
 inline uint64_t vertexKey(const RasterVertex& v) {
     uint32_t c;
     std::memcpy(&c, &v.r, sizeof c);
@@ -320,6 +333,13 @@ void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole)
                     } else {
                         ops_.push_back({at, k, 1, true, key});
                     }
+                } else if (!flat && !ops_.empty() && ops_.back().item == at && ops_.back().count == 1 &&
+                           !ops_.back().fan && !ops_.back().rim && ops_.back().index + 3 == k &&
+                           rimQuad(v[idx[k - 3]], v[idx[k - 2]], v[idx[k - 1]], a, b, c)) {
+                    PaintOp& last = ops_.back();
+                    last.count = 2;
+                    last.rim = true;
+                    last.key = mix(last.key, key);
                 } else {
                     ops_.push_back({at, k, 1, flat, key});
                 }
@@ -409,7 +429,12 @@ void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole)
                 }
                 const RasterVertex* v = raster_.data() + item.first;
                 const int* idx = is.data() + item.indexFirst + op.index;
-                if (op.count > 1) {
+                if (op.rim) {
+                    const RasterVertex* quad[4] = {&v[idx[0]], &v[idx[1]], &v[idx[2]], &v[idx[5]]};
+                    AlphaPlane plane;
+                    if (alphaPlane(*quad[0], *quad[1], *quad[2], plane) && fillConvex(into, mask, clip, quad, 4, plane))
+                        continue;
+                } else if (op.count > 1) {
                     fan_.clear();
                     fan_.push_back(&v[idx[0]]);
                     fan_.push_back(&v[idx[1]]);

@@ -87,6 +87,7 @@ private:
         uint32_t count;        // triangles: more than one is a fan of one colour from one corner
         bool fan;              // one colour: later triangles of a fan may join it
         uint64_t key;          // what it looks like
+        bool rim = false;      // two triangles of one colour on one alpha plane: a soft rim's quad
     };
     struct Bounds {
         float x0, y0, x1, y1;

@@ -213,15 +213,44 @@ void fillTriangle(const PixelTarget& t, const TileMask& mask, const PixelRect& c
     }
 }
 
-bool fillConvex(const PixelTarget& t, const TileMask& mask, const PixelRect& clip, const RasterVertex* const* v,
-                int n) {
+bool alphaPlane(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, AlphaPlane& out) {
+    const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (!(std::fabs(area) > 1e-9f)) return false;
+    // As a triangle works out its planes, so its pixels come out the same.
+    const float inv = 1.0f / area;
+    const float db = float(b.a) - float(a.a), dc = float(c.a) - float(a.a);
+    out = {a.x, a.y, float(a.a), (db * (c.y - a.y) - dc * (b.y - a.y)) * inv, (dc * (b.x - a.x) - db * (c.x - a.x)) * inv};
+    return true;
+}
+
+namespace {
+bool convexFill(const PixelTarget& t, const TileMask& mask, const PixelRect& clip, const RasterVertex* const* v, int n,
+                const AlphaPlane* plane);
+}
+
+bool fillConvex(const PixelTarget& t, const TileMask& mask, const PixelRect& clip, const RasterVertex* const* v, int n) {
+    return convexFill(t, mask, clip, v, n, nullptr);
+}
+
+bool fillConvex(const PixelTarget& t, const TileMask& mask, const PixelRect& clip, const RasterVertex* const* v, int n,
+                const AlphaPlane& plane) {
+    return convexFill(t, mask, clip, v, n, &plane);
+}
+
+namespace {
+
+bool convexFill(const PixelTarget& t, const TileMask& mask, const PixelRect& clip, const RasterVertex* const* v, int n,
+                const AlphaPlane* plane) {
     if (n < 3) return false;
     // Convex and wound once: every turn the same way, and y turns back exactly twice.
     int turns = 0, dyFlips = 0;
     float lastDy = 0;
     int top = 0, bottom = 0;
+    // Indices wrap by a compare: a division each would cost a small polygon (a rim's quad) more than its pixels.
+    auto next = [n](int i) { return i + 1 == n ? 0 : i + 1; };
     for (int i = 0; i < n; ++i) {
-        const RasterVertex &p = *v[i], &q = *v[(i + 1) % n], &r = *v[(i + 2) % n];
+        const int j = next(i);
+        const RasterVertex &p = *v[i], &q = *v[j], &r = *v[next(j)];
         const float cross = (q.x - p.x) * (r.y - q.y) - (q.y - p.y) * (r.x - q.x);
         if (cross > 0) turns |= 1;
         else if (cross < 0) turns |= 2;
@@ -235,7 +264,7 @@ bool fillConvex(const PixelTarget& t, const TileMask& mask, const PixelRect& cli
     }
     // The flip from the last edge back to the first.
     for (int i = 0; i < n && lastDy != 0; ++i) {
-        const float dy = v[(i + 1) % n]->y - v[i]->y;
+        const float dy = v[next(i)]->y - v[i]->y;
         if (dy != 0) {
             if ((dy > 0) != (lastDy > 0)) ++dyFlips;
             break;
@@ -243,7 +272,7 @@ bool fillConvex(const PixelTarget& t, const TileMask& mask, const PixelRect& cli
     }
     if (turns == 3 || dyFlips != 2) return false;
     const RasterVertex& c = *v[0];
-    if (c.a == 0) return true;
+    if (c.a == 0 && !plane) return true;
 
     const PixelRect box = clip.intersect({0, 0, t.width, t.height});
     if (box.empty()) return true;
@@ -270,13 +299,15 @@ bool fillConvex(const PixelTarget& t, const TileMask& mask, const PixelRect& cli
         void advance(float row) {
             while (true) {
                 const RasterVertex& p = *v[at];
-                const RasterVertex& q = *v[((at + step) % n + n) % n];
+                int to = at + step;
+                to = to == n ? 0 : to < 0 ? n - 1 : to;
+                const RasterVertex& q = *v[to];
                 if (q.y > row) {
                     edge = Edge(p, q);
                     until = q.y;
                     return;
                 }
-                at = ((at + step) % n + n) % n;
+                at = to;
             }
         }
     };
@@ -302,13 +333,28 @@ bool fillConvex(const PixelTarget& t, const TileMask& mask, const PixelRect& cli
         for (const TileMask::Run& run : mask.runs(y)) {
             const int s = std::max(xs, run.x0), e = std::min(xe, run.x1);
             if (s >= e) continue;
-            if (c.a == 255) std::fill(row + s, row + e, solid);
-            else
+            if (plane) {
+                int al = static_cast<int>((plane->at + plane->dx * (static_cast<float>(s) + kSample - plane->x0) +
+                                           plane->dy * (yc - plane->y0)) *
+                                          65536.0f) +
+                         32768;
+                const int step = static_cast<int>(plane->dx * 65536.0f);
+                for (int x = s; x < e; ++x, al += step) {
+                    const int av = std::clamp(al >> 16, 0, 255);
+                    if (av == 255) row[x] = solid;
+                    else if (av > 0) row[x] = blendPixel(t, row[x], c.r, c.g, c.b, av);
+                }
+            } else if (c.a == 255) {
+                std::fill(row + s, row + e, solid);
+            } else {
                 for (int x = s; x < e; ++x) row[x] = blendPixel(t, row[x], c.r, c.g, c.b, c.a);
+            }
         }
     }
     return true;
 }
+
+}  // namespace
 
 void fillRect(const PixelTarget& t, const TileMask& mask, const PixelRect& r, uint32_t packed) {
     const PixelRect box = r.intersect({0, 0, t.width, t.height});

@@ -75,6 +75,15 @@ void fillTriangle(const PixelTarget& t, const TileMask& mask, const PixelRect& c
 // Fills a convex polygon (vertices in order, either winding) in the first vertex's colour, covering exactly the
 // pixels its fan of triangles would; false, painting nothing, when the outline is not convex.
 bool fillConvex(const PixelTarget& t, const TileMask& mask, const PixelRect& clip, const RasterVertex* const* v, int n);
+// An alpha that changes linearly over a polygon of one colour: alpha at (x, y) = at + dx * (x - x0) + dy * (y - y0).
+struct AlphaPlane {
+    float x0, y0, at, dx, dy;
+};
+// The plane through three vertices' alphas; false when they are too close to a line to give one.
+bool alphaPlane(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, AlphaPlane& out);
+// As fillConvex, the first vertex's colour with its alpha following `plane` (a soft rim's band in one go).
+bool fillConvex(const PixelTarget& t, const TileMask& mask, const PixelRect& clip, const RasterVertex* const* v, int n,
+                const AlphaPlane& plane);
 // Fills a rectangle with an opaque colour, inside the marked tiles.
 void fillRect(const PixelTarget& t, const TileMask& mask, const PixelRect& r, uint32_t packed);
 // Blends a coverage map (one byte a pixel, `w` a row) at (x, y) in colour (r, g, b) scaled by `alpha`.
