@@ -219,10 +219,13 @@ inline bool sameVertex(const RasterVertex& a, const RasterVertex& b) {
 inline bool rimQuad(const RasterVertex& p, const RasterVertex& q, const RasterVertex& r, const RasterVertex& a,
                     const RasterVertex& b, const RasterVertex& c) {
     if (!sameVertex(p, a) || !sameVertex(r, b) || !sameRgb(p, q) || !sameRgb(p, r) || !sameRgb(p, c)) return false;
-    AlphaPlane plane;
-    if (!alphaPlane(p, q, r, plane)) return false;
-    const float at = plane.at + plane.dx * (c.x - plane.x0) + plane.dy * (c.y - plane.y0);
-    return std::fabs(at - static_cast<float>(c.a)) <= 0.5f;
+    // The plane's alpha at c within half a step of c's, kept multiplied by the area: no division for every rim.
+    const float area = (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
+    if (!(std::fabs(area) > 1e-9f)) return false;
+    const float dq = float(q.a) - float(p.a), dr = float(r.a) - float(p.a);
+    const float dx = dq * (r.y - p.y) - dr * (q.y - p.y), dy = dr * (q.x - p.x) - dq * (r.x - p.x);
+    const float off = dx * (c.x - p.x) + dy * (c.y - p.y) - (float(c.a) - float(p.a)) * area;
+    return std::fabs(off) <= 0.5f * std::fabs(area);
 }
 inline uint64_t vertexKey(const RasterVertex& v) {
     uint32_t c;
