@@ -159,6 +159,7 @@ private:
     Vec3 parentPosition_{};
     Quat parentRotation_{};
     Vec3 parentScale_{1, 1, 1};
+    int parentDepth_ = 0;  // objects on the parent's chain
 };
 
 }  // namespace engine

@@ -163,6 +163,7 @@ void Physics2DWorld::shutdown() {
     pairs_.clear();
     freePairs_.clear();
     ignored_.clear();
+    parentPoses_.clear();
     world_.reset();
     ground_ = nullptr;
 }
@@ -358,6 +359,8 @@ void Physics2DWorld::addBody(Body2D* b) {
     if (!bodies_.empty() && bodies_.back() && bodies_.back()->depth_ > b->depth_) bodyOrderDirty_ = true;
     b->index_ = static_cast<uint32_t>(bodies_.size());
     bodies_.push_back(b);
+    const uint32_t slot = b->object().handleSlot();
+    if (slot >= parentPoses_.size()) parentPoses_.resize(slot + 1);
 }
 
 void Physics2DWorld::removeBody(Body2D* b) {
@@ -583,8 +586,8 @@ void Physics2DWorld::writeBack() {
 
 namespace {
 
-// An object's world pose, worked out as Transform does but in one walk up the chain.
-bool worldPose(const SceneObject& o, Vec3& pos, Quat& rot, Vec3& scale) {
+// An object's world pose, worked out as Transform does but in one walk up the chain; `depth` counts the chain.
+bool worldPose(const SceneObject& o, Vec3& pos, Quat& rot, Vec3& scale, int& depth) {
     const SceneObject* chain[32];
     int n = 0;
     for (const SceneObject* s = &o; s; s = s->parent()) {
@@ -601,10 +604,29 @@ bool worldPose(const SceneObject& o, Vec3& pos, Quat& rot, Vec3& scale) {
         rot = (rot * t.localRotation()).normalized();
         scale = Vec3::scale(scale, t.localScale());
     }
+    depth = n;
     return true;
 }
 
 }  // namespace
+
+bool Physics2DWorld::parentPoseOf(const SceneObject& parent, uint32_t chain, Body2D& b) {
+    const uint32_t slot = parent.handleSlot();
+    const ParentPose* kept = slot < parentPoses_.size() ? &parentPoses_[slot] : nullptr;
+    const SceneObject* grand = parent.parent();
+    const Transform& t = parent.transform();
+    if (kept && grand && kept->generation == parent.handleGeneration() && kept->depth < 32 &&
+        kept->parentSlot == grand->handleSlot() && kept->parentGeneration == grand->handleGeneration() &&
+        kept->chain + t.version() == chain) {
+        // The walk's last step, from where the parent's own body left it.
+        b.parentPosition_ = kept->position + kept->rotation.rotate(Vec3::scale(t.localPosition(), kept->scale));
+        b.parentRotation_ = (kept->rotation * t.localRotation()).normalized();
+        b.parentScale_ = Vec3::scale(kept->scale, t.localScale());
+        b.parentDepth_ = kept->depth + 1;
+        return true;
+    }
+    return worldPose(parent, b.parentPosition_, b.parentRotation_, b.parentScale_, b.parentDepth_);
+}
 
 uint32_t Physics2DWorld::writePose(Body2D& b, Vec3 world, float angle) {
     Transform& t = b.transform();
@@ -618,11 +640,15 @@ uint32_t Physics2DWorld::writePose(Body2D& b, Vec3 world, float angle) {
     // The parent's pose is kept between steps while it does not change (a container holding pieces).
     const uint32_t pv = chainVersion(*parent, nullptr);
     if (pv != b.parentVersion_) {
-        if (!worldPose(*parent, b.parentPosition_, b.parentRotation_, b.parentScale_)) {
+        if (!parentPoseOf(*parent, pv, b)) {
             t.setPositionAndRotation(world, rot);
             return pv;
         }
         b.parentVersion_ = pv;
+        const uint32_t slot = b.object().handleSlot();
+        if (slot < parentPoses_.size())
+            parentPoses_[slot] = {b.object().handleGeneration(), parent->handleSlot(), parent->handleGeneration(),
+                                  pv, b.parentDepth_, b.parentPosition_, b.parentRotation_, b.parentScale_};
     }
     const Quat inv = b.parentRotation_.conjugate();
     const Vec3 d = inv.rotate(world - b.parentPosition_);

@@ -134,6 +134,21 @@ private:
     std::vector<Hinge2D*> hinges_;
     size_t hingeHoles_ = 0;
 
+    // By the handle slot of a body's object: its parent's pose as that body holds it, so a body one level
+    // further down (a hinged part of a piece) takes its own parent's pose one step from there instead of walking
+    // the whole chain again. The same arithmetic in the same order as that walk: the same bits.
+    struct ParentPose {
+        uint32_t generation = 0;               // the object's, 0: nothing kept
+        uint32_t parentSlot = 0, parentGeneration = 0;
+        uint32_t chain = 0;                    // the parent's chain version the pose is for
+        int depth = 0;                         // objects on the parent's chain
+        Vec3 position{};
+        Quat rotation{};
+        Vec3 scale{};
+    };
+    std::vector<ParentPose> parentPoses_;
+    bool parentPoseOf(const SceneObject& parent, uint32_t chain, Body2D& b);
+
     std::vector<Pair> pairs_;
     std::vector<uint32_t> freePairs_;
     std::set<std::pair<const Collider2D*, const Collider2D*>> ignored_;
