@@ -184,11 +184,11 @@ void AnimationController::advance(float dt) {
     }
 
     const AnimationState& st = graph_->states[static_cast<size_t>(state_)];
-    std::shared_ptr<const AnimationGraph> keep = graph_;  // events may swap the controller
-    std::shared_ptr<const AnimationClip> clip = st.clip;
     float prev = time_;
     time_ += dt * speed * st.speed;
-    if (!clip) return;
+    if (!st.clip) return;  // a state without a clip (a piece at rest) holds nothing for events
+    std::shared_ptr<const AnimationGraph> keep = graph_;  // events may swap the controller
+    std::shared_ptr<const AnimationClip> clip = st.clip;
     float len = clip->length;
     Ref<AnimationController> self(this);
     if (clip->loop && len > 0) {
@@ -222,11 +222,21 @@ void AnimationController::fireEvents(const AnimationClip& clip, float from, floa
 }
 
 void AnimationController::fire(const ClipEvent& e, const AnimationClip& clip) {
-    std::vector<Ref<Component>> receivers;
-    for (auto& c : object().components()) receivers.emplace_back(c.get());
+    // The receivers are taken before any is called (a receiver may add components); a few fit on the stack.
+    constexpr size_t kInline = 16;
+    Ref<Component> few[kInline];
+    std::vector<Ref<Component>> many;
+    const auto& comps = object().components();
+    const size_t n = comps.size();
+    if (n > kInline) many.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (n > kInline) many.emplace_back(comps[i].get());
+        else few[i] = comps[i].get();
+    }
+    const Ref<Component>* receivers = n > kInline ? many.data() : few;
     bool any = false;
-    for (auto& r : receivers) {
-        Component* c = r.get();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = receivers[i].get();
         if (!c || !c->isCreated()) continue;
         const ClassInfo& info = c->classInfo();
         if (!info.method(e.method, static_cast<int>(e.args.size()))) continue;
