@@ -53,16 +53,36 @@ bool GameoverManager::IsFruitAboveLine() {
         engine::Log::warningOnce("GameoverManager.fruitsParent", "GameoverManager has no fruitsParent; nothing is watched.");
         return false;
     }
-    // Only reads happen in this walk (nothing reacts), so the children are walked in place, by index.
+    // Only reads happen in this walk (nothing reacts), so the children are walked in place, by index, and the
+    // line is looked at once, when the first piece that touched something needs it.
     const std::vector<engine::SceneObject*>& pieces = parent->children();
+    engine::SceneObject* line = nullptr;
+    float lineY = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
         engine::SceneObject* child = pieces[i];
         if (!child) continue;
         Fruit* fruit = componentOf<Fruit>(*child);
         if (!fruit) continue;  // not a piece
-        if (fruit->hasCollided && IsFruitAboveLine(*child)) return true;
+        if (!fruit->hasCollided) continue;
+        if (!line) {
+            line = deadLine.get();
+            if (!line) return IsFruitAboveLine(*child);  // warns: without a line no piece is above it
+            lineY = line->transform().position().y;
+        }
+        if (LowerEdge(*child) > lineY) return true;
     }
     return false;
+}
+
+float GameoverManager::LowerEdge(engine::SceneObject& fruit) {
+    float h = 0;
+    if (engine::SceneObject* bounds = fruit.child("bounds")) {
+        h = bounds->transform().localScale().y;
+    } else {
+        engine::Log::warningOnce("GameoverManager.bounds." + fruit.name(),
+                                 "Piece '" + fruit.name() + "' has no \"bounds\" child; measured by its centre.");
+    }
+    return fruit.transform().position().y - 0.5f * h;
 }
 
 bool GameoverManager::IsFruitAboveLine(engine::SceneObject& fruit) {
@@ -71,15 +91,7 @@ bool GameoverManager::IsFruitAboveLine(engine::SceneObject& fruit) {
         engine::Log::warningOnce("GameoverManager.deadLine", "GameoverManager has no deadLine; nothing is above it.");
         return false;
     }
-    float h = 0;
-    if (engine::SceneObject* bounds = fruit.child("bounds")) {
-        h = bounds->transform().localScale().y;
-    } else {
-        engine::Log::warningOnce("GameoverManager.bounds." + fruit.name(),
-                                 "Piece '" + fruit.name() + "' has no \"bounds\" child; measured by its centre.");
-    }
-    float y = fruit.transform().position().y;
-    return y - 0.5f * h > line->transform().position().y;
+    return LowerEdge(fruit) > line->transform().position().y;
 }
 
 void GameoverManager::StartTimer() {

@@ -23,6 +23,8 @@ public:
     void ManageGameover();
     bool IsFruitAboveLine();
     bool IsFruitAboveLine(engine::SceneObject& fruit);
+    // A piece's lowest point: its centre less half its "bounds" child's height.
+    static float LowerEdge(engine::SceneObject& fruit);
 
 private:
     void GameStateChangedCallback(GameState gameState);
