@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -99,7 +100,7 @@ TEST(WindowPainter, ChangedTilesAloneRepaintToTheWholePicture) {
 
 TEST(WindowPainter, ASpritesFansCoverWhatTheirTrianglesCover) {
     // A convex and a concave outline, see-through, as a sprite (its fans painted as polygons) and as the same
-    // triangles one by one.
+    // triangles one by one; and its soft rims painted as quads and as their triangles.
     std::string convex, concave;
     for (int i = 0; i < 11; ++i) {
         float a = static_cast<float>(i) * 0.5712f + 0.3f, r = i % 2 ? 0.4f : 0.9f;
@@ -128,11 +129,31 @@ TEST(WindowPainter, ASpritesFansCoverWhatTheirTrianglesCover) {
             const DrawVertex* v = fans.vertices().data() + item.first;
             loose.addTriangle(v[idx[0]], v[idx[1]], v[idx[2]]);
         }
-    Surface a(200, 120), b(200, 120);
-    sdl::Painter pa(a.s), pb(b.s);
+    // Backwards, no two triangles join: each soft rim's quad is painted as its two triangles.
+    DrawList single;
+    single.setSize(200, 120);
+    single.clearColor = fans.clearColor;
+    for (size_t k = loose.vertices().size(); k >= 3; k -= 3) {
+        const DrawVertex* v = loose.vertices().data() + k - 3;
+        single.addTriangle(v[0], v[1], v[2]);
+    }
+    Surface a(200, 120), b(200, 120), c(200, 120);
+    sdl::Painter pa(a.s), pb(b.s), pc(c.s);
     pa.paint(fans, fit(fans), true);
     pb.paint(loose, fit(loose), true);
+    pc.paint(single, fit(single), true);
     EXPECT_TRUE(a.same(b));
     EXPECT_NE(a.at(40, 60), 0xFF000000u);
     EXPECT_NE(a.at(150, 60), 0xFF000000u);
+    // The quads' alpha comes from one plane where the triangles have two: a step of rounding at most.
+    int rimPixels = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const uint32_t p = a.at(x, y), q = c.at(x, y);
+            for (int shift = 0; shift < 24; shift += 8)
+                EXPECT_LE(std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)), 1)
+                    << x << "," << y;
+            if (p != 0xFF000000u && p != a.at(40, 60) && p != a.at(150, 60)) ++rimPixels;
+        }
+    EXPECT_GT(rimPixels, 100);
 }
