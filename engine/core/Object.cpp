@@ -10,8 +10,9 @@ std::vector<uint32_t>& freeSlots() {
 }  // namespace
 
 std::vector<uint32_t>& detail::HandleTable::generations() {
-    static std::vector<uint32_t> g;
-    return g;
+    // Never destroyed: an object left over at exit may still give its slot back.
+    if (!table_) table_ = new std::vector<uint32_t>();
+    return *table_;
 }
 
 Object::Object() {

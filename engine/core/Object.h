@@ -25,10 +25,12 @@ private:
 namespace detail {
 struct HandleTable {
     static std::vector<uint32_t>& generations();
+    // Inline: every Ref read asks it (contact reports thousands of times a frame). Null until the first object.
     static bool alive(uint32_t slot, uint32_t generation) {
-        auto& g = generations();
-        return slot < g.size() && g[slot] == generation;
+        const std::vector<uint32_t>* g = table_;
+        return g && slot < g->size() && (*g)[slot] == generation;
     }
+    static inline std::vector<uint32_t>* table_ = nullptr;
 };
 }  // namespace detail
 
