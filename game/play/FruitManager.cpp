@@ -1,4 +1,5 @@
 #include "game/play/FruitManager.h"
+#include "game/KeepFirst.h"
 
 #include <algorithm>
 
@@ -58,12 +59,7 @@ void FruitManager::onCreate() {
     GameManager::onMix.add(this, &FruitManager::MixCallback);
     allowMerge = true;
     allowInput = true;
-    if (Instance && Instance.get() != this) {
-        engine::Log::warning("Another instance of FirstScript already exists.");
-        engine::destroy(&object());
-        return;
-    }
-    Instance = this;
+    if (!keepFirst(Instance, *this)) engine::Log::warning("Another instance of FirstScript already exists.");
 }
 
 void FruitManager::onDestroy() {

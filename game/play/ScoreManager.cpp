@@ -1,4 +1,5 @@
 #include "game/play/ScoreManager.h"
+#include "game/KeepFirst.h"
 
 #include <algorithm>
 
@@ -59,11 +60,7 @@ void ScoreManager::describe(engine::ClassBuilder<ScoreManager>& c) {
 void ScoreManager::onCreate() {
     LoadData();
     MergeManager::onMergeProcessed.add(this, &ScoreManager::MergeProcessedCallback);
-    if (Instance && Instance.get() != this) {
-        engine::destroy(&object());
-        return;
-    }
-    Instance = this;
+    keepFirst(Instance, *this);
 }
 
 void ScoreManager::onStart() {

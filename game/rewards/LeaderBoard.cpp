@@ -1,4 +1,5 @@
 #include "game/rewards/LeaderBoard.h"
+#include "game/KeepFirst.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,12 +16,10 @@ void LeaderBoard::describe(engine::ClassBuilder<LeaderBoard>& c) {
 
 void LeaderBoard::onCreate() {
     // A newcomer in a scene loaded later goes with its whole object; the first holder stays.
-    if (Instance && Instance.get() != this) {
+    if (!keepFirst(Instance, *this)) {
         duplicate = true;
-        engine::destroy(&object());
         return;
     }
-    Instance = this;
 }
 
 void LeaderBoard::onStart() {

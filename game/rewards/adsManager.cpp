@@ -1,4 +1,5 @@
 #include "game/rewards/adsManager.h"
+#include "game/KeepFirst.h"
 
 #include <cstdlib>
 
@@ -43,12 +44,10 @@ void adsManager::setKey(const std::string& key) {
 }
 
 void adsManager::onCreate() {
-    if (Instance && Instance.get() != this) {
+    if (!keepFirst(Instance, *this)) {
         duplicate = true;
-        engine::destroy(&object());
         return;
     }
-    Instance = this;
 }
 
 void adsManager::onEnable() {

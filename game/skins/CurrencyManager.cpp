@@ -1,4 +1,5 @@
 #include "game/skins/CurrencyManager.h"
+#include "game/KeepFirst.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,12 +16,10 @@ void CurrencyManager::describe(engine::ClassBuilder<CurrencyManager>& c) {
 }
 
 void CurrencyManager::onCreate() {
-    if (Instance && Instance.get() != this) {
+    if (!keepFirst(Instance, *this)) {
         duplicate = true;
-        engine::destroy(&object());
         return;
     }
-    Instance = this;
     engine::keepAlive(&object());
 }
 

@@ -1,4 +1,5 @@
 #include "game/skins/SkinSelector.h"
+#include "game/KeepFirst.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -25,11 +26,7 @@ void SkinSelector::describe(engine::ClassBuilder<SkinSelector>& c) {
 }
 
 void SkinSelector::onCreate() {
-    if (Instance && Instance.get() != this) {
-        engine::destroy(&object());
-        return;
-    }
-    Instance = this;
+    keepFirst(Instance, *this);
 }
 
 void SkinSelector::onStart() {

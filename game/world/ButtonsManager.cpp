@@ -1,4 +1,5 @@
 #include "game/world/ButtonsManager.h"
+#include "game/KeepFirst.h"
 
 #include <algorithm>
 #include <array>
@@ -33,11 +34,7 @@ void ButtonsManager::describe(engine::ClassBuilder<ButtonsManager>& c) {
 }
 
 void ButtonsManager::onCreate() {
-    if (Instance && Instance.get() != this) {
-        engine::destroy(&object());
-        return;
-    }
-    Instance = this;
+    keepFirst(Instance, *this);
 }
 
 void ButtonsManager::onStart() { pointsManager = PlayerPointsManager::Instance; }

@@ -1,4 +1,5 @@
 #include "game/world/PlayerPointsManager.h"
+#include "game/KeepFirst.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
@@ -17,11 +18,7 @@ void PlayerPointsManager::describe(engine::ClassBuilder<PlayerPointsManager>& c)
 }
 
 void PlayerPointsManager::onCreate() {
-    if (Instance && Instance.get() != this) {
-        engine::destroy(&object());
-        return;
-    }
-    Instance = this;
+    keepFirst(Instance, *this);
 }
 
 void PlayerPointsManager::onStart() {

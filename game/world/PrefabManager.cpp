@@ -1,4 +1,5 @@
 #include "game/world/PrefabManager.h"
+#include "game/KeepFirst.h"
 
 #include <algorithm>
 
@@ -49,11 +50,7 @@ void PrefabManager::describe(engine::ClassBuilder<PrefabManager>& c) {
 }
 
 void PrefabManager::onCreate() {
-    if (Instance && Instance.get() != this) {
-        engine::destroy(&object());
-        return;
-    }
-    Instance = this;
+    keepFirst(Instance, *this);
 }
 
 engine::SceneObject* PrefabManager::createArea(engine::Vec3 worldPosition) {

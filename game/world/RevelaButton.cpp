@@ -1,4 +1,5 @@
 #include "game/world/RevelaButton.h"
+#include "game/KeepFirst.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,11 +18,7 @@ void RevelaButton::describe(engine::ClassBuilder<RevelaButton>& c) {
 }
 
 void RevelaButton::onCreate() {
-    if (Instance && Instance.get() != this) {
-        engine::destroy(&object());
-        return;
-    }
-    Instance = this;
+    keepFirst(Instance, *this);
 }
 
 void RevelaButton::onStart() { unlockableObjectsManager = UnlockableObjectsManager::Instance; }
