@@ -227,6 +227,10 @@ inline bool rimQuad(const RasterVertex& p, const RasterVertex& q, const RasterVe
     const float off = dx * (c.x - p.x) + dy * (c.y - p.y) - (float(c.a) - float(p.a)) * area;
     return std::fabs(off) <= 0.5f * std::fabs(area);
 }
+inline uint64_t rectKey(const PixelRect& r) {
+    return static_cast<uint64_t>(r.x0) << 48 ^ static_cast<uint64_t>(r.y0) << 32 ^ static_cast<uint64_t>(r.x1) << 16 ^
+           static_cast<uint64_t>(r.y1);
+}
 inline uint64_t vertexKey(const RasterVertex& v) {
     uint32_t c;
     std::memcpy(&c, &v.r, sizeof c);
@@ -253,9 +257,7 @@ void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole)
     // What each tile shows: the background and every triangle and line of text over it, in order.
     SDL_Color cc = toSdl(list.clearColor);
     const PixelRect screen = clipRect(DrawItem{}, vp);
-    uint64_t seed = mix(mix(0x51ED27u, static_cast<uint64_t>(cc.r) << 16 | cc.g << 8 | cc.b),
-                        static_cast<uint64_t>(screen.x0) << 48 ^ static_cast<uint64_t>(screen.y0) << 32 ^
-                            static_cast<uint64_t>(screen.x1) << 16 ^ static_cast<uint64_t>(screen.y1));
+    uint64_t seed = mix(mix(0x51ED27u, static_cast<uint64_t>(cc.r) << 16 | cc.g << 8 | cc.b), rectKey(screen));
     tileHash_.assign(tiles, seed);
     auto cover = [&](PixelRect r, uint64_t key) {
         r = r.intersect({0, 0, s->w, s->h});
@@ -291,8 +293,7 @@ void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole)
         const PixelRect clip = clipRect(item, vp).intersect(surfaceRect);
         itemClip_[ii] = clip;
         if (clip.empty()) continue;
-        const uint64_t clipKey = static_cast<uint64_t>(clip.x0) << 48 ^ static_cast<uint64_t>(clip.y0) << 32 ^
-                                 static_cast<uint64_t>(clip.x1) << 16 ^ static_cast<uint64_t>(clip.y1);
+        const uint64_t clipKey = rectKey(clip);
         const auto at = static_cast<uint32_t>(ii);
         if (item.kind == DrawItem::Kind::Triangles) {
             if (!valid(item)) continue;
