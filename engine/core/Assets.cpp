@@ -1,7 +1,11 @@
 #include "engine/core/Assets.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace engine {
 
@@ -56,24 +60,46 @@ const std::vector<std::filesystem::path>& Assets::filesRead() { return reads(); 
 
 bool Assets::readJson(const std::filesystem::path& file, Json& out, std::string& error) {
     if (recording()) reads().push_back(file);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Straight into one string sized from the file: a stream would add a buffer, a copy and a locale per file.
+    std::string text;
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    bool read = fd >= 0;
+    if (read) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) text.reserve(static_cast<size_t>(st.st_size) + 1);
+        read = readAll(fd, text);
+        ::close(fd);
+    }
+    if (!read) {
         error = file.string() + ": cannot be read (missing?)";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!jsonNestingWithin(ss.str())) {
+    if (!jsonNestingWithin(text)) {
         error = file.string() + ": values nest deeper than " + std::to_string(kMaxJsonNesting) + " levels";
         return false;
     }
     try {
-        out = Json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
+        out = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
     } catch (const Json::parse_error& e) {
         error = file.string() + ": malformed JSON: " + e.what();
         return false;
     }
     return true;
+}
+
+bool readAll(int fd, std::string& out, size_t limit) {
+    for (;;) {
+        // Reads into the string's own spare room, growing it only when the file outgrows what was reserved.
+        if (out.size() == out.capacity()) out.reserve(std::max<size_t>(out.capacity() * 2, 4096));
+        size_t len = out.size();
+        size_t room = out.capacity() - len;
+        out.resize(out.capacity());
+        ssize_t n = ::read(fd, out.data() + len, room);
+        out.resize(len + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0 || out.size() > limit) return true;
+    }
 }
 
 std::map<Assets::Key, std::shared_ptr<const void>>& Assets::cache() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -62,6 +63,10 @@ private:
     using Key = std::pair<std::type_index, std::string>;
     static std::map<Key, std::shared_ptr<const void>>& cache();
 };
+
+// Appends the rest of `fd` to `out`, going on after short reads, until its end or until `out` holds more than
+// `limit` bytes. False on a read error, with errno saying why.
+bool readAll(int fd, std::string& out, size_t limit = SIZE_MAX);
 
 // A field that names an asset by its path (relative to its folder, without ".json").
 template <class T>

@@ -12,6 +12,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 
@@ -65,17 +66,6 @@ std::filesystem::path freeName(const std::filesystem::path& base) {
     return name;
 }
 
-bool readWhole(int fd, std::string& out, size_t limit) {
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        out.append(buf, static_cast<size_t>(n));
-        if (out.size() > limit) return true;
-    }
-}
 }  // namespace
 
 std::filesystem::path KeyValueStore::defaultFolder() {
@@ -157,7 +147,7 @@ void KeyValueStore::load() {
     struct stat st {};
     std::string text;
     bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    bool read = regular && (static_cast<size_t>(st.st_size) > kMaxFileBytes || readWhole(fd, text, kMaxFileBytes));
+    bool read = regular && (static_cast<size_t>(st.st_size) > kMaxFileBytes || readAll(fd, text, kMaxFileBytes));
     int err = errno;
     ::close(fd);
     if (!read) {
