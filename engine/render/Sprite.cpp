@@ -84,13 +84,13 @@ struct ShapeReader {
     }
 };
 
-void addPart(Sprite& sp, std::vector<std::vector<Vec2>> outlines, Color c) {
+void addPart(std::vector<SpritePart>& sp, std::vector<std::vector<Vec2>> outlines, Color c) {
     bool any = false;
     for (auto& o : outlines) any = any || o.size() >= 3;
-    if (any) sp.parts.push_back({std::move(outlines), c});
+    if (any) sp.push_back({std::move(outlines), c});
 }
 
-void addStroke(Sprite& sp, const std::vector<Vec2>& pts, float width, Color c, bool closed) {
+void addStroke(std::vector<SpritePart>& sp, const std::vector<Vec2>& pts, float width, Color c, bool closed) {
     if (pts.size() < 2 || width <= 0) return;
     if (closed) {
         std::vector<Vec2> l, r;
@@ -101,20 +101,24 @@ void addStroke(Sprite& sp, const std::vector<Vec2>& pts, float width, Color c, b
     }
 }
 
-// A filled shape given as a function of its inset (so an outline is the full shape under the inset fill).
-template <class MakeFn>
-void addFilled(Sprite& sp, ShapeReader& r, MakeFn make) {
-    Color fill{1, 1, 1, 1};
-    bool hasFill = r.color("fill", fill) || r.color("color", fill);
-    if (!hasFill && !r.has("outline")) hasFill = true;  // a bare shape is white
-    Color outline{0, 0, 0, 1};
-    bool hasOutline = r.color("outline", outline);
-    float w = r.number("outlineWidth", 0.04f);
-    if (hasOutline && w > 0) addPart(sp, {make(0.0f)}, outline);
-    if (hasFill) addPart(sp, {make(hasOutline ? w : 0.0f)}, fill);
+// The fill and outline of a filled shape.
+void readFilled(SpriteShape& sh, ShapeReader& r) {
+    sh.fill = {1, 1, 1, 1};
+    sh.hasFill = r.color("fill", sh.fill) || r.color("color", sh.fill);
+    if (!sh.hasFill && !r.has("outline")) sh.hasFill = true;  // a bare shape is white
+    sh.outline = {0, 0, 0, 1};
+    sh.hasOutline = r.color("outline", sh.outline);
+    sh.width = r.number("outlineWidth", 0.04f);
 }
 
-void addFace(Sprite& sp, Vec2 c, float s, const std::string& mood, Color ink) {
+// A filled shape given as a function of its inset (so an outline is the full shape under the inset fill).
+template <class MakeFn>
+void addFilled(std::vector<SpritePart>& sp, const SpriteShape& sh, MakeFn make) {
+    if (sh.hasOutline && sh.width > 0) addPart(sp, {make(0.0f)}, sh.outline);
+    if (sh.hasFill) addPart(sp, {make(sh.hasOutline ? sh.width : 0.0f)}, sh.fill);
+}
+
+void addFace(std::vector<SpritePart>& sp, Vec2 c, float s, const std::string& mood, Color ink) {
     Vec2 eyeL{c.x - 0.2f * s, c.y + 0.08f * s}, eyeR{c.x + 0.2f * s, c.y + 0.08f * s};
     float eyeR0 = 0.075f * s;
     if (mood == "sleepy") {
@@ -139,7 +143,56 @@ void addFace(Sprite& sp, Vec2 c, float s, const std::string& mood, Color ink) {
     }
 }
 
+void outline(std::vector<SpritePart>& sp, const SpriteShape& sh) {
+    using Kind = SpriteShape::Kind;
+    switch (sh.kind) {
+    case Kind::Circle:
+        addFilled(sp, sh, [&](float in) {
+            float k = std::max(sh.radius - in, 0.0f);
+            return geometry::ellipse(sh.center, {k, k}, kCircleSegments);
+        });
+        break;
+    case Kind::Ellipse:
+        addFilled(sp, sh, [&](float in) {
+            return geometry::ellipse(sh.center, {std::max(sh.extent.x - in, 0.0f), std::max(sh.extent.y - in, 0.0f)},
+                                     kCircleSegments, sh.rotation);
+        });
+        break;
+    case Kind::Box:
+        addFilled(sp, sh, [&](float in) {
+            return geometry::roundedRect(sh.center,
+                                         {std::max(sh.extent.x - 2 * in, 0.0f), std::max(sh.extent.y - 2 * in, 0.0f)},
+                                         std::max(sh.radius - in, 0.0f), sh.rotation, true, 10);
+        });
+        break;
+    case Kind::Polygon:
+        addPart(sp, {sh.points}, sh.fill);
+        if (sh.hasOutline) addStroke(sp, sh.points, sh.width, sh.outline, true);
+        break;
+    case Kind::Arc: {
+        int seg = std::max(4, static_cast<int>(std::fabs(sh.to - sh.from) / 6.0f));
+        addStroke(sp, geometry::arcPoints(sh.center, sh.radius, sh.from, sh.to, seg), sh.width, sh.fill,
+                  std::fabs(sh.to - sh.from) >= 360.0f);
+        break;
+    }
+    case Kind::Stroke:
+        addStroke(sp, sh.points, sh.width, sh.fill, sh.closed);
+        break;
+    case Kind::Face:
+        addFace(sp, sh.center, sh.size, sh.mood, sh.fill);
+        break;
+    }
+}
+
 }  // namespace
+
+const std::vector<SpritePart>& Sprite::parts() const {
+    if (!shapes_.empty()) {
+        for (const SpriteShape& sh : shapes_) outline(parts_, sh);
+        shapes_ = {};
+    }
+    return parts_;
+}
 
 std::shared_ptr<Sprite> Sprite::fromJson(const Json& data, ReadContext& ctx) {
     auto sp = std::make_shared<Sprite>();
@@ -152,7 +205,10 @@ std::shared_ptr<Sprite> Sprite::fromJson(const Json& data, ReadContext& ctx) {
         ctx.error("expected an array of shapes");
         return nullptr;
     }
+    using Kind = SpriteShape::Kind;
     const Json& shapes = data["shapes"];
+    std::vector<SpriteShape>& checked = sp->shapes_;
+    checked.reserve(shapes.size());
     for (size_t i = 0; i < shapes.size(); ++i) {
         ScopedPath p(ctx, "shapes[" + std::to_string(i) + "]");
         const Json& s = shapes[i];
@@ -161,65 +217,64 @@ std::shared_ptr<Sprite> Sprite::fromJson(const Json& data, ReadContext& ctx) {
             continue;
         }
         ShapeReader r{s, ctx};
-        std::string type = s["type"].get<std::string>();
+        SpriteShape sh;
+        const std::string& type = s["type"].get_ref<const std::string&>();
         if (type == "circle") {
-            Vec2 c = r.vec2("center", {});
-            float rad = r.number("radius", 0.5f);
-            addFilled(*sp, r, [&](float in) {
-                float k = std::max(rad - in, 0.0f);
-                return geometry::ellipse(c, {k, k}, kCircleSegments);
-            });
+            sh.kind = Kind::Circle;
+            sh.center = r.vec2("center", {});
+            sh.radius = r.number("radius", 0.5f);
+            readFilled(sh, r);
         } else if (type == "ellipse") {
-            Vec2 c = r.vec2("center", {});
-            Vec2 radii = r.vec2("radii", {0.5f, 0.3f}, true);
-            float rot = r.number("rotation", 0);
-            addFilled(*sp, r, [&](float in) {
-                return geometry::ellipse(c, {std::max(radii.x - in, 0.0f), std::max(radii.y - in, 0.0f)},
-                                         kCircleSegments, rot);
-            });
+            sh.kind = Kind::Ellipse;
+            sh.center = r.vec2("center", {});
+            sh.extent = r.vec2("radii", {0.5f, 0.3f}, true);
+            sh.rotation = r.number("rotation", 0);
+            readFilled(sh, r);
         } else if (type == "box") {
-            Vec2 c = r.vec2("center", {});
-            Vec2 size = r.vec2("size", {1, 1}, true);
-            float rad = r.number("radius", 0);
-            float rot = r.number("rotation", 0);
-            addFilled(*sp, r, [&](float in) {
-                return geometry::roundedRect(c, {std::max(size.x - 2 * in, 0.0f), std::max(size.y - 2 * in, 0.0f)},
-                                             std::max(rad - in, 0.0f), rot, true, 10);
-            });
+            sh.kind = Kind::Box;
+            sh.center = r.vec2("center", {});
+            sh.extent = r.vec2("size", {1, 1}, true);
+            sh.radius = r.number("radius", 0);
+            sh.rotation = r.number("rotation", 0);
+            readFilled(sh, r);
         } else if (type == "polygon") {
-            std::vector<Vec2> pts = r.points("points");
-            if (pts.size() < 3) {
+            sh.kind = Kind::Polygon;
+            sh.points = r.points("points");
+            if (sh.points.size() < 3) {
                 ctx.error("a polygon needs at least 3 points");
                 continue;
             }
-            Color fill{1, 1, 1, 1};
-            if (!r.color("fill", fill)) r.color("color", fill);
-            addPart(*sp, {pts}, fill);
-            Color outline;
-            if (r.color("outline", outline)) addStroke(*sp, pts, r.number("outlineWidth", 0.04f), outline, true);
+            sh.fill = {1, 1, 1, 1};
+            if (!r.color("fill", sh.fill)) r.color("color", sh.fill);
+            sh.hasOutline = r.color("outline", sh.outline);
+            if (sh.hasOutline) sh.width = r.number("outlineWidth", 0.04f);
         } else if (type == "arc") {
-            Color c{0, 0, 0, 1};
-            r.color("color", c);
-            float rad = r.number("radius", 0.5f);
-            float from = r.number("from", 0), to = r.number("to", 180);
-            int seg = std::max(4, static_cast<int>(std::fabs(to - from) / 6.0f));
-            addStroke(*sp, geometry::arcPoints(r.vec2("center", {}), rad, from, to, seg), r.number("width", 0.05f), c,
-                      std::fabs(to - from) >= 360.0f);
+            sh.kind = Kind::Arc;
+            sh.fill = {0, 0, 0, 1};
+            r.color("color", sh.fill);
+            sh.radius = r.number("radius", 0.5f);
+            sh.from = r.number("from", 0);
+            sh.to = r.number("to", 180);
+            sh.center = r.vec2("center", {});
+            sh.width = r.number("width", 0.05f);
         } else if (type == "stroke") {
-            Color c{0, 0, 0, 1};
-            r.color("color", c);
-            std::vector<Vec2> pts = r.points("points");
-            bool closed = s.value("closed", false);
-            addStroke(*sp, pts, r.number("width", 0.05f), c, closed);
+            sh.kind = Kind::Stroke;
+            sh.fill = {0, 0, 0, 1};
+            r.color("color", sh.fill);
+            sh.points = r.points("points");
+            sh.closed = s.value("closed", false);
+            sh.width = r.number("width", 0.05f);
         } else if (type == "face") {
-            Color ink{0.22f, 0.13f, 0.1f, 1};
-            r.color("color", ink);
-            std::string mood = s.value("mood", std::string("happy"));
-            if (mood != "happy" && mood != "calm" && mood != "surprised" && mood != "sleepy") {
+            sh.kind = Kind::Face;
+            sh.fill = {0.22f, 0.13f, 0.1f, 1};
+            r.color("color", sh.fill);
+            sh.mood = s.value("mood", std::string("happy"));
+            if (sh.mood != "happy" && sh.mood != "calm" && sh.mood != "surprised" && sh.mood != "sleepy") {
                 ScopedPath mp(ctx, "mood");
-                ctx.error("unknown mood '" + mood + "' (happy, calm, surprised, sleepy)");
+                ctx.error("unknown mood '" + sh.mood + "' (happy, calm, surprised, sleepy)");
             }
-            addFace(*sp, r.vec2("center", {}), r.number("size", 1.0f), mood, ink);
+            sh.center = r.vec2("center", {});
+            sh.size = r.number("size", 1.0f);
         } else if (type == "text") {
             SpriteText t;
             if (!s.contains("text") || !s["text"].is_string()) {
@@ -233,16 +288,31 @@ std::shared_ptr<Sprite> Sprite::fromJson(const Json& data, ReadContext& ctx) {
             r.color("color", t.color);
             t.bold = s.value("bold", true);
             sp->texts.push_back(std::move(t));
+            continue;
         } else {
             ScopedPath tp(ctx, "type");
             ctx.error("unknown shape type '" + type +
                       "' (circle, ellipse, box, polygon, arc, stroke, face, text)");
+            continue;
         }
+        checked.push_back(std::move(sh));
     }
     if (ctx.failed()) return nullptr;
-    // Bounds: the given size around the origin, else the shapes' extent.
+    if (data.contains("size")) {
+        // The bounds are given: the outlines can wait for the first draw.
+        Vec2 size;
+        if (!readVec2(data["size"], size) || size.x <= 0 || size.y <= 0) {
+            ScopedPath p(ctx, "size");
+            ctx.error("expected a positive [w, h], got " + brief(data["size"]));
+            return nullptr;
+        }
+        sp->min = size * -0.5f;
+        sp->max = size * 0.5f;
+        return sp;
+    }
+    // Bounds: the shapes' extent.
     Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-    for (auto& part : sp->parts)
+    for (auto& part : sp->parts())
         for (auto& o : part.outlines)
             for (Vec2 p : o) {
                 lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
@@ -253,16 +323,6 @@ std::shared_ptr<Sprite> Sprite::fromJson(const Json& data, ReadContext& ctx) {
         hi = {std::max(hi.x, t.center.x + t.size * 0.5f), std::max(hi.y, t.center.y + t.size * 0.5f)};
     }
     if (lo.x > hi.x) lo = hi = Vec2{};
-    if (data.contains("size")) {
-        Vec2 size;
-        if (!readVec2(data["size"], size) || size.x <= 0 || size.y <= 0) {
-            ScopedPath p(ctx, "size");
-            ctx.error("expected a positive [w, h], got " + brief(data["size"]));
-            return nullptr;
-        }
-        lo = size * -0.5f;
-        hi = size * 0.5f;
-    }
     sp->min = lo;
     sp->max = hi;
     return sp;
@@ -277,7 +337,7 @@ std::shared_ptr<Sprite> Sprite::loadAsset(const std::string& path, const Json& d
 void paintSprite(DrawList& list, const Sprite& sprite, const std::function<Vec2(Vec2)>& toScreen, Color tint,
                  float pixelsPerUnit) {
     std::vector<std::vector<Vec2>> screen;
-    for (const SpritePart& part : sprite.parts) {
+    for (const SpritePart& part : sprite.parts()) {
         Color c = part.color * tint;
         if (c.a <= 0) continue;
         screen.resize(part.outlines.size());

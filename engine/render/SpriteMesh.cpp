@@ -231,7 +231,7 @@ const SpriteMesh& spriteMesh(const Sprite& sprite, float sx, float sy) {
     const float y = std::exp2(static_cast<float>(sizeKey) / kSizeSteps);
     const float x = y * std::exp2(static_cast<float>(aspectKey) / kAspectSteps);
     Builder b{*mesh, {x, y}};
-    for (const SpritePart& part : sprite.parts) {
+    for (const SpritePart& part : sprite.parts()) {
         SpriteMesh::Part p;
         p.first = static_cast<uint32_t>(mesh->vertices.size());
         p.indexFirst = static_cast<uint32_t>(mesh->indices.size());

@@ -5,6 +5,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/engine/TestEngine.h"
 
@@ -124,6 +125,38 @@ TEST(RenderModel, SpriteDataErrorsNameTheFileAndTheShape) {
     EXPECT_NE(e.find("shapes[1]"), std::string::npos) << e;
     EXPECT_NE(e.find("unknown shape type 'blob'"), std::string::npos) << e;
     EXPECT_NE(e.find("missing [x, y]"), std::string::npos) << e;
+}
+
+// A sprite whose size is given is outlined on first draw: it still fails at load on bad data, and its outlines are
+// those of the same shapes loaded without a size.
+TEST(RenderModel, SizedSpritesAreCheckedAtLoadAndOutlinedAlike) {
+    const std::string shapes = R"("shapes": [
+        {"type": "circle", "radius": 1, "fill": "#ff8000", "outline": "#402000", "outlineWidth": 0.1},
+        {"type": "ellipse", "center": [0.2, 0], "radii": [0.5, 0.3], "rotation": 30, "outline": "#000000"},
+        {"type": "box", "center": [0.3, -0.2], "size": [0.8, 0.4], "radius": 0.1, "rotation": 20},
+        {"type": "polygon", "points": [[0, 0], [1, 0], [0, 1]], "color": "#00ff00", "outline": "#0000ff"},
+        {"type": "arc", "radius": 0.6, "from": 0, "to": 360, "width": 0.1},
+        {"type": "stroke", "points": [[0, 0], [0.5, 0.5], [1, 0]], "width": 0.05, "closed": true},
+        {"type": "face", "center": [0, 0.1], "size": 0.8, "mood": "surprised"},
+        {"type": "text", "text": "7", "size": 0.4}])";
+    ReadContext ctx("test.json");
+    auto loose = Sprite::fromJson(Json::parse("{" + shapes + "}"), ctx);
+    auto sized = Sprite::fromJson(Json::parse(R"({"size": [3, 2], )" + shapes + "}"), ctx);
+    ASSERT_TRUE(loose && sized) << ctx.errorText();
+    EXPECT_EQ(sized->min, (Vec2{-1.5f, -1}));
+    EXPECT_EQ(sized->max, (Vec2{1.5f, 1}));
+    ASSERT_EQ(sized->parts().size(), loose->parts().size());
+    EXPECT_EQ(loose->parts().size(), 13u);
+    for (size_t i = 0; i < loose->parts().size(); ++i) {
+        EXPECT_EQ(sized->parts()[i].color, loose->parts()[i].color) << i;
+        EXPECT_EQ(sized->parts()[i].outlines, loose->parts()[i].outlines) << i;
+    }
+    EXPECT_EQ(sized->texts.size(), 1u);
+
+    ReadContext bad("bad.json");
+    EXPECT_EQ(Sprite::fromJson(Json::parse(R"({"size": [1, 1], "shapes": [{"type": "face", "mood": "cross"}]})"), bad),
+              nullptr);
+    EXPECT_NE(bad.errorText().find("unknown mood 'cross'"), std::string::npos) << bad.errorText();
 }
 
 TEST(RenderModel, LinePositionsAreGuarded) {
