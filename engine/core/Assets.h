@@ -14,6 +14,7 @@ namespace engine {
 // Data assets under the assets folder, one JSON file each, loaded once and shared. An asset type T has
 //   static constexpr const char* kFolder;   // e.g. "templates"
 //   static std::shared_ptr<T> loadAsset(const std::string& path, const Json& data, ReadContext& ctx);
+// (or `Json data`, to keep the parsed data without a copy: it is handed over, not used again)
 class Assets {
 public:
     static void setRoot(std::filesystem::path root);
@@ -40,7 +41,7 @@ public:
             return nullptr;
         }
         ReadContext ctx(file.string());
-        std::shared_ptr<T> loaded = T::loadAsset(path, data, ctx);
+        std::shared_ptr<T> loaded = T::loadAsset(path, std::move(data), ctx);
         if (ctx.failed() || !loaded) {
             cache().erase(key);
             outer.error("asset '" + path + "' is invalid:\n  " + ctx.errorText());

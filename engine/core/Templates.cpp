@@ -5,11 +5,11 @@
 
 namespace engine {
 
-std::shared_ptr<Prefab> Prefab::loadAsset(const std::string& path, const Json& data, ReadContext& ctx) {
+std::shared_ptr<Prefab> Prefab::loadAsset(const std::string& path, Json data, ReadContext& ctx) {
     auto prefab = std::make_shared<Prefab>();
     prefab->path = path;
     prefab->file = ctx.file();
-    prefab->root = data;
+    prefab->root = std::move(data);
     // Visible before validation: piece templates name each other in a cycle (the top tier merges into the lowest).
     Assets::publish<Prefab>(path, prefab);
 
@@ -22,7 +22,7 @@ std::shared_ptr<Prefab> Prefab::loadAsset(const std::string& path, const Json& d
     SceneLoader::TemplateScope scope(path, ctx, /*fresh=*/true);  // its own check: not part of what is building
     if (!scope) return nullptr;
     SceneLoader::Built built;
-    SceneObject* root = SceneLoader::buildObject(e->world(), data, nullptr, ctx, built, -1);
+    SceneObject* root = SceneLoader::buildObject(e->world(), prefab->root, nullptr, ctx, built, -1);
     if (root) {
         SceneLoader::rebase(ctx, root);
         // References into the scene can only be checked where the template is instantiated.

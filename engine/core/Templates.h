@@ -15,7 +15,7 @@ struct Prefab {
     Json root;
     // Paths of the scene objects it names ("scene:..."), checked where a scene refers to the template.
     std::vector<std::string> sceneRefs;
-    static std::shared_ptr<Prefab> loadAsset(const std::string& path, const Json& data, ReadContext& ctx);
+    static std::shared_ptr<Prefab> loadAsset(const std::string& path, Json data, ReadContext& ctx);
 };
 
 using Template = Asset<Prefab>;
