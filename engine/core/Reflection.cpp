@@ -1,5 +1,6 @@
 #include "engine/core/Reflection.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -35,9 +36,16 @@ std::string ReadContext::errorText() const {
 }
 
 bool jsonNestingWithin(std::string_view text, int maxDepth) {
+    // Every scene load scans all its files: only six bytes matter, and a table skips the rest at one test each.
+    static constexpr auto kMatters = [] {
+        std::array<bool, 256> t{};
+        for (unsigned char c : {'"', '/', '[', '{', ']', '}'}) t[c] = true;
+        return t;
+    }();
     int depth = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
+        if (!kMatters[static_cast<unsigned char>(c)]) continue;
         if (c == '"') {
             for (++i; i < text.size() && text[i] != '"'; ++i)
                 if (text[i] == '\\') ++i;
