@@ -99,8 +99,8 @@ struct DepthGuard {
     ~DepthGuard() { --nesting().depth; }
 };
 
-const char* kObjectKeys[] = {"name", "active", "layer", "position", "rotation", "scale",
-                             "components", "children", "template", "overrides", "comment"};
+constexpr std::string_view kObjectKeys[] = {"name",       "active",   "layer",    "position",  "rotation", "scale",
+                                            "components", "children", "template", "overrides", "comment"};
 
 }  // namespace
 
@@ -174,7 +174,7 @@ SceneObject* SceneLoader::buildObject(World& world, const Json& data, SceneObjec
     }
     for (auto it = data.begin(); it != data.end(); ++it) {
         bool known = false;
-        for (const char* k : kObjectKeys) known = known || it.key() == k;
+        for (std::string_view k : kObjectKeys) known = known || it.key() == k;
         if (!known) {
             ScopedPath sp(ctx, it.key());
             ctx.error("unknown object key");

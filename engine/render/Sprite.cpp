@@ -24,24 +24,31 @@ struct ShapeReader {
     const Json& s;
     ReadContext& ctx;
 
-    bool has(const char* key) const { return s.contains(key); }
+    // One lookup a key: every sprite of a scene is read at its load.
+    const Json* find(const char* key) const {
+        auto it = s.find(key);
+        return it == s.end() ? nullptr : &*it;
+    }
+    bool has(const char* key) const { return find(key) != nullptr; }
     float number(const char* key, float fallback, bool required = false) {
-        if (!s.contains(key)) {
+        const Json* j = find(key);
+        if (!j) {
             if (required) {
                 ScopedPath sp(ctx, key);
                 ctx.error("missing number");
             }
             return fallback;
         }
-        if (!s[key].is_number()) {
+        if (!j->is_number()) {
             ScopedPath sp(ctx, key);
-            ctx.error("expected a number, got " + brief(s[key]));
+            ctx.error("expected a number, got " + brief(*j));
             return fallback;
         }
-        return s[key].get<float>();
+        return j->get<float>();
     }
     Vec2 vec2(const char* key, Vec2 fallback, bool required = false) {
-        if (!s.contains(key)) {
+        const Json* j = find(key);
+        if (!j) {
             if (required) {
                 ScopedPath sp(ctx, key);
                 ctx.error("missing [x, y]");
@@ -49,18 +56,19 @@ struct ShapeReader {
             return fallback;
         }
         Vec2 v;
-        if (!readVec2(s[key], v)) {
+        if (!readVec2(*j, v)) {
             ScopedPath sp(ctx, key);
-            ctx.error("expected [x, y], got " + brief(s[key]));
+            ctx.error("expected [x, y], got " + brief(*j));
             return fallback;
         }
         return v;
     }
     bool color(const char* key, Color& out) {
-        if (!s.contains(key)) return false;
-        if (!readColor(out, s[key])) {
+        const Json* j = find(key);
+        if (!j) return false;
+        if (!readColor(out, *j)) {
             ScopedPath sp(ctx, key);
-            ctx.error("expected a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]), got " + brief(s[key]));
+            ctx.error("expected a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]), got " + brief(*j));
             return false;
         }
         return true;
@@ -68,11 +76,13 @@ struct ShapeReader {
     std::vector<Vec2> points(const char* key) {
         std::vector<Vec2> out;
         ScopedPath sp(ctx, key);
-        if (!s.contains(key) || !s[key].is_array()) {
+        const Json* j = find(key);
+        if (!j || !j->is_array()) {
             ctx.error("expected an array of [x, y] points");
             return out;
         }
-        for (const Json& p : s[key]) {
+        out.reserve(j->size());
+        for (const Json& p : *j) {
             Vec2 v;
             if (!readVec2(p, v)) {
                 ctx.error("expected [x, y], got " + brief(p));
@@ -212,13 +222,14 @@ std::shared_ptr<Sprite> Sprite::fromJson(const Json& data, ReadContext& ctx) {
     for (size_t i = 0; i < shapes.size(); ++i) {
         ScopedPath p(ctx, "shapes[" + std::to_string(i) + "]");
         const Json& s = shapes[i];
-        if (!s.is_object() || !s.contains("type") || !s["type"].is_string()) {
+        auto typeIt = s.find("type");
+        if (!s.is_object() || typeIt == s.end() || !typeIt->is_string()) {
             ctx.error("a shape needs a \"type\"");
             continue;
         }
         ShapeReader r{s, ctx};
         SpriteShape sh;
-        const std::string& type = s["type"].get_ref<const std::string&>();
+        const std::string& type = typeIt->get_ref<const std::string&>();
         if (type == "circle") {
             sh.kind = Kind::Circle;
             sh.center = r.vec2("center", {});
