@@ -261,7 +261,7 @@ SceneObject* SceneLoader::buildObject(World& world, const Json& data, SceneObjec
                 auto comp = info->create();
                 comp->object_ = o;
                 Component* raw = comp.get();
-                o->components_.push_back(std::move(comp));
+                o->pushComponent(std::move(comp));
                 readComponentFields(raw, cj, ctx);
             }
     }

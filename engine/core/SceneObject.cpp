@@ -126,10 +126,30 @@ std::string SceneObject::path() const {
 
 Component* SceneObject::addComponent(std::unique_ptr<Component> c) { return attach(std::move(c)); }
 
+void SceneObject::pushComponent(std::unique_ptr<Component> c) {
+    componentClasses_.push_back(&c->classInfo());
+    components_.push_back(std::move(c));
+}
+
+void SceneObject::eraseComponent(const Component* c) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i].get() == c) {
+            components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
+            componentClasses_.erase(componentClasses_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
+Component* SceneObject::componentOfClass(const ClassInfo& info) const {
+    for (size_t i = 0; i < componentClasses_.size(); ++i)
+        if (componentClasses_[i]->isA(info)) return components_[i].get();
+    return nullptr;
+}
+
 Component* SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
-    components_.push_back(std::move(c));
+    pushComponent(std::move(c));
     if (++componentsVersion_ == 0) componentsVersion_ = 1;
     if (live_ && activeInHierarchy_ && !marked_) world_.createComponent(raw);
     return raw;

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class ClassInfo;
 class Component;
 class World;
 
@@ -54,6 +55,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // Changes whenever a component is added or removed (never 0).
     uint32_t componentsVersion() const { return componentsVersion_; }
+    // The first component of class `info` or of a class described as derived from it. Reads the classes kept
+    // beside the list, not the components themselves: the per-frame walks over many pieces stay in few lines.
+    Component* componentOfClass(const ClassInfo& info) const;
 
     template <class T>
     T* getComponent() const {
@@ -112,6 +116,9 @@ private:
         for (auto* c : children_) c->template collect<T>(out, includeInactive);
     }
     Component* attach(std::unique_ptr<Component> c);
+    // The only ways the list changes, so the classes beside it stay in step.
+    void pushComponent(std::unique_ptr<Component> c);
+    void eraseComponent(const Component* c);
     void refreshActive(bool parentActive);
 
     World& world_;
@@ -121,12 +128,13 @@ private:
     bool activeInHierarchy_ = false;  // true once placed in the world under active parents
     bool marked_ = false;
     bool live_ = false;  // lifecycle has begun (built and placed); before that activation changes only flags
-    uint32_t componentsVersion_ = 1;  // beside the flags: contact delivery reads them together
+    uint32_t componentsVersion_ = 1;  // beside the flags and the lists: contact delivery reads them together
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<const ClassInfo*> componentClasses_;  // components_[i]'s class at i
+    SceneObject* parent_ = nullptr;
     int layer_ = 0;
     int sceneHandle_ = 0;
-    SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace engine

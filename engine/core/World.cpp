@@ -100,7 +100,7 @@ SceneObject* World::clone(SceneObject& original, Vec3 position, Quat rotation, S
             copy->object_ = o;
             copy->enabled_ = c->enabled_;
             ctx.remap.push_back({c.get(), copy.get()});
-            o->components_.push_back(std::move(copy));
+            o->pushComponent(std::move(copy));
         }
         for (auto* ch : src.children_) build(*ch, o);
         return o;
@@ -326,10 +326,7 @@ void World::removeMarked() {
         for (Component* c : comps) {
             if (c->object_->marked_) continue;
             SceneObject* owner = c->object_;
-            auto& list = owner->components_;
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [c](const std::unique_ptr<Component>& u) { return u.get() == c; }),
-                       list.end());
+            owner->eraseComponent(c);
             if (++owner->componentsVersion_ == 0) owner->componentsVersion_ = 1;
         }
         auto objs = std::move(markedObjects_);

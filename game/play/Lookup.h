@@ -8,10 +8,7 @@ namespace game {
 
 template <class T>
 T* componentOf(const engine::SceneObject& o) {
-    const engine::ClassInfo& wanted = T::staticClass();
-    for (auto& c : o.components())
-        if (c && c->classInfo().isA(wanted)) return static_cast<T*>(c.get());
-    return nullptr;
+    return static_cast<T*>(o.componentOfClass(T::staticClass()));
 }
 
 }  // namespace game

@@ -228,4 +228,13 @@ TEST_F(Lifecycle, LookupsAndFramePassesGoByClassInCreationOrder) {
     eng.frames(1);
     EXPECT_EQ(findAll<Probe>().toVector(), (std::vector<Probe*>{late, last}));
     EXPECT_EQ(last->updates, 3);
+    // The object's own lookup by class follows removals and additions.
+    auto* listener = roots[0]->addComponent<fixtures::Listener>();
+    EXPECT_EQ(roots[0]->componentOfClass(Probe::staticClass()), late);
+    EXPECT_EQ(roots[0]->componentOfClass(fixtures::Listener::staticClass()), listener);
+    destroy(late);
+    eng.frames(1);
+    EXPECT_EQ(roots[0]->componentOfClass(Probe::staticClass()), last);
+    EXPECT_EQ(roots[0]->componentOfClass(fixtures::Listener::staticClass()), listener);
+    EXPECT_EQ(roots[0]->componentOfClass(fixtures::Solo::staticClass()), nullptr);
 }
