@@ -26,6 +26,7 @@ void AnimationController::onCreate() { reset(); }
 
 void AnimationController::reset() {
     graph_ = controller.ptr;
+    settled_ = false;
     values_.clear();
     triggerOrder_.clear();
     state_ = -1;
@@ -73,6 +74,7 @@ void AnimationController::setValue(const std::string& name, ParameterType type, 
         return;
     }
     values_[static_cast<size_t>(i)] = v;
+    settled_ = false;
     if (type == ParameterType::Trigger) triggerOrder_[static_cast<size_t>(i)] = v != 0 ? ++triggerCounter_ : 0;
 }
 
@@ -132,6 +134,7 @@ float AnimationController::normalizedTime() const {
 void AnimationController::enter(int s) {
     state_ = s;
     time_ = 0;
+    settled_ = false;
 }
 
 bool AnimationController::conditionsHold(const AnimationTransition& t) const {
@@ -157,12 +160,16 @@ void AnimationController::advance(float dt) {
     if (state_ < 0) enter(graph_->defaultState);
 
     // One transition a frame: the one whose trigger was set first; otherwise the first listed (any-state first).
+    // Without a time condition the answer only changes with the state or a parameter: once none can fire, the
+    // look is skipped until one of those changes.
     const AnimationTransition* best = nullptr;
     uint64_t bestKey = std::numeric_limits<uint64_t>::max();
-    for (int pass = 0; pass < 2; ++pass)
+    bool timed = false;
+    for (int pass = 0; pass < 2 && !settled_; ++pass)
         for (const AnimationTransition& t : graph_->transitions) {
             if (pass == 0 ? t.from != -1 : t.from != state_) continue;
             if (t.from == -1 && t.to == state_ && !t.canTransitionToSelf) continue;
+            if (t.hasExitTime) timed = true;
             if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
             if (!conditionsHold(t)) continue;
             uint64_t key = std::numeric_limits<uint64_t>::max() - 1;
@@ -174,6 +181,7 @@ void AnimationController::advance(float dt) {
                 bestKey = key;
             }
         }
+    if (!best && !timed) settled_ = true;
     if (best) {
         for (const AnimationCondition& c : best->conditions)
             if (graph_->parameters[static_cast<size_t>(c.parameter)].type == ParameterType::Trigger) {

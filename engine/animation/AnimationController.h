@@ -68,6 +68,7 @@ private:
     uint64_t triggerCounter_ = 0;
     int state_ = -1;
     float time_ = 0;
+    bool settled_ = false;  // no transition can fire until the state or a parameter changes
     mutable std::vector<std::string> warned_;
 };
 
