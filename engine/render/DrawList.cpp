@@ -28,7 +28,7 @@ void DrawList::clear() {
     vertices_.clear();
     indices_.clear();
     items_.clear();
-    texts_.clear();
+    textCount_ = 0;
     clips_.clear();
     alphas_.clear();
     alpha_ = 1;
@@ -106,7 +106,8 @@ void DrawList::featherRim(std::span<const Vec2> loop, bool rightIsOutside, Color
     if (n < 2) return;
     constexpr float kFeather = 1.0f;
     Color clear = color.withAlpha(0);
-    std::vector<Vec2> off(n);
+    std::vector<Vec2>& off = rimOffsets_;
+    off.resize(n);
     auto edgeNormal = [&](size_t i) {
         Vec2 d = (loop[(i + 1) % n] - loop[i]).normalized();
         Vec2 right{d.y, -d.x};
@@ -128,12 +129,20 @@ void DrawList::featherRim(std::span<const Vec2> loop, bool rightIsOutside, Color
 }
 
 void DrawList::fillOutlines(const std::vector<std::vector<Vec2>>& outlines, Color color, bool aa) {
+    if (outlines.size() == 2) {
+        fillPair(outlines[0], outlines[1], color, aa);
+        return;
+    }
+    for (const auto& loop : outlines) fillLoop(loop, color, aa);
+}
+
+void DrawList::fillPair(std::span<const Vec2> first, std::span<const Vec2> second, Color color, bool aa) {
     if (color.a * alpha_ <= 0) return;
     // Two loops of one length form a ring: painted as a strip between them.
-    if (outlines.size() == 2 && outlines[0].size() == outlines[1].size() && outlines[0].size() >= 3) {
-        bool firstOuter = std::fabs(geometry::signedArea(outlines[0])) >= std::fabs(geometry::signedArea(outlines[1]));
-        const auto& o = firstOuter ? outlines[0] : outlines[1];
-        const auto& in = firstOuter ? outlines[1] : outlines[0];
+    if (first.size() == second.size() && first.size() >= 3) {
+        bool firstOuter = std::fabs(geometry::signedArea(first)) >= std::fabs(geometry::signedArea(second));
+        std::span<const Vec2> o = firstOuter ? first : second;
+        std::span<const Vec2> in = firstOuter ? second : first;
         size_t n = o.size();
         for (size_t i = 0; i < n; ++i) {
             size_t j = (i + 1) % n;
@@ -147,19 +156,20 @@ void DrawList::fillOutlines(const std::vector<std::vector<Vec2>>& outlines, Colo
         }
         return;
     }
-    for (const auto& loop : outlines) {
-        if (loop.size() < 3) continue;
-        std::vector<uint32_t> tris;
-        geometry::triangulate(loop, tris);
-        for (size_t i = 0; i + 2 < tris.size(); i += 3) addTriangle(loop[tris[i]], loop[tris[i + 1]], loop[tris[i + 2]], color);
-        if (aa) featherRim(loop, geometry::signedArea(loop) > 0, color);
-    }
+    fillLoop(first, color, aa);
+    fillLoop(second, color, aa);
 }
 
-void DrawList::addPolygon(std::span<const Vec2> points, Color color, bool aa) {
-    std::vector<std::vector<Vec2>> one{std::vector<Vec2>(points.begin(), points.end())};
-    fillOutlines(one, color, aa);
+void DrawList::fillLoop(std::span<const Vec2> loop, Color color, bool aa) {
+    if (color.a * alpha_ <= 0 || loop.size() < 3) return;
+    std::vector<uint32_t>& tris = scratchTriangles_;
+    tris.clear();
+    geometry::triangulate(loop, tris);
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) addTriangle(loop[tris[i]], loop[tris[i + 1]], loop[tris[i + 2]], color);
+    if (aa) featherRim(loop, geometry::signedArea(loop) > 0, color);
 }
+
+void DrawList::addPolygon(std::span<const Vec2> points, Color color, bool aa) { fillLoop(points, color, aa); }
 
 void DrawList::addQuad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color, bool aa) {
     Vec2 pts[4] = {a, b, c, d};
@@ -185,56 +195,59 @@ void DrawList::addRectGradient(const Rect& r, Color top, Color bottom) {
 
 void DrawList::addRoundedRect(const Rect& r, float radius, Color color, bool aa) {
     if (r.w <= 0 || r.h <= 0) return;
-    std::vector<std::vector<Vec2>> one{geometry::roundedRect(r.center(), {r.w, r.h}, radius, 0, true)};
-    fillOutlines(one, color, aa);
+    geometry::roundedRect(r.center(), {r.w, r.h}, radius, 0, true, 0, scratchLoop_);
+    fillLoop(scratchLoop_, color, aa);
 }
 
 void DrawList::addRoundedRectOutline(const Rect& r, float radius, float width, Color color) {
     if (r.w <= 0 || r.h <= 0 || width <= 0) return;
     float inset = std::min(width, std::min(r.w, r.h) * 0.5f);
-    auto outer = geometry::roundedRect(r.center(), {r.w, r.h}, radius, 0, true, 8);
-    auto inner = geometry::roundedRect(r.center(), {r.w - 2 * inset, r.h - 2 * inset},
-                                       std::max(0.0f, radius - inset), 0, true, 8);
-    fillOutlines({outer, inner}, color, true);
+    geometry::roundedRect(r.center(), {r.w, r.h}, radius, 0, true, 8, scratchLoop_);
+    geometry::roundedRect(r.center(), {r.w - 2 * inset, r.h - 2 * inset}, std::max(0.0f, radius - inset), 0, true, 8,
+                          scratchInner_);
+    fillPair(scratchLoop_, scratchInner_, color, true);
 }
 
 void DrawList::addCircle(Vec2 center, float radius, Color color, bool aa) {
     if (radius <= 0) return;
-    std::vector<std::vector<Vec2>> one{geometry::ellipse(center, {radius, radius}, geometry::segmentsFor(radius))};
-    fillOutlines(one, color, aa);
+    geometry::ellipse(center, {radius, radius}, geometry::segmentsFor(radius), 0, scratchLoop_);
+    fillLoop(scratchLoop_, color, aa);
 }
 
 void DrawList::addRing(Vec2 center, float radius, float width, Color color) {
     if (radius <= 0 || width <= 0) return;
     int n = geometry::segmentsFor(radius);
     float inner = std::max(0.0f, radius - width);
-    fillOutlines({geometry::ellipse(center, {radius, radius}, n), geometry::ellipse(center, {inner, inner}, n)}, color,
-                 true);
+    geometry::ellipse(center, {radius, radius}, n, 0, scratchLoop_);
+    geometry::ellipse(center, {inner, inner}, n, 0, scratchInner_);
+    fillPair(scratchLoop_, scratchInner_, color, true);
 }
 
 void DrawList::addPolyline(std::span<const Vec2> points, float width, Color color, bool closed) {
     if (points.size() < 2 || width <= 0) return;
-    std::vector<Vec2> pts(points.begin(), points.end());
     if (closed) {
-        std::vector<Vec2> left, right;
-        geometry::offsetPolyline(pts, width * 0.5f, true, left, right);
-        fillOutlines({left, right}, color, true);
+        geometry::offsetPolyline(points, width * 0.5f, true, scratchLoop_, scratchInner_);
+        fillPair(scratchLoop_, scratchInner_, color, true);
     } else {
-        std::vector<std::vector<Vec2>> one{geometry::strokeOutline(pts, width)};
-        fillOutlines(one, color, true);
+        geometry::strokeOutline(points, width, stroke_);
+        fillLoop(stroke_.outline, color, true);
     }
 }
 
-void DrawList::addText(TextItem item) {
-    if (item.text.empty() || item.size <= 0) return;
-    item.color = fade(item.color);
-    if (item.color.a <= 0) return;
+void DrawList::addText(const TextStyle& style, std::string_view text) {
+    if (text.empty() || style.size <= 0) return;
+    const Color color = fade(style.color);
+    if (color.a <= 0) return;
     DrawItem d;
     d.kind = DrawItem::Kind::Text;
-    d.first = static_cast<uint32_t>(texts_.size());
+    d.first = static_cast<uint32_t>(textCount_);
     d.clipped = !clips_.empty();
     if (d.clipped) d.clip = clips_.back();
-    texts_.push_back(std::move(item));
+    if (textCount_ == texts_.size()) texts_.emplace_back();
+    TextItem& slot = texts_[textCount_++];
+    static_cast<TextStyle&>(slot) = style;
+    slot.color = color;
+    slot.text.assign(text);
     items_.push_back(d);
 }
 

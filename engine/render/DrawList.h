@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/Geometry.h"
 
 namespace engine {
 
@@ -41,8 +42,7 @@ enum class TextVAlign : uint8_t { Top, Middle, Bottom };
 const EnumNames& describeEnum(TextAlign*);
 const EnumNames& describeEnum(TextVAlign*);
 
-struct TextItem {
-    std::string text;  // UTF-8; '\n' breaks lines
+struct TextStyle {
     Rect box;          // the text is aligned inside this box (it may overflow it unless clipped)
     float size = 16;   // font size in pixels
     Color color;
@@ -51,6 +51,10 @@ struct TextItem {
     bool wrap = false;  // break lines at the box's width
     bool bold = false;
     float lineSpacing = 1.0f;  // multiple of the font's line height
+};
+
+struct TextItem : TextStyle {
+    std::string text;  // UTF-8; '\n' breaks lines
 };
 
 struct DrawItem {
@@ -91,7 +95,9 @@ public:
     // A closed outline in either winding; concave polygons are fine, self-intersecting ones are not.
     void addPolygon(std::span<const Vec2> points, Color color, bool aa = true);
     void addPolyline(std::span<const Vec2> points, float width, Color color, bool closed = false);
-    void addText(TextItem item);
+    void addText(const TextItem& item) { addText(item, item.text); }
+    // The text is copied into the string kept from the last build, so a label that did not grow allocates nothing.
+    void addText(const TextStyle& style, std::string_view text);
     // A sprite fitted into a rectangle (keeping its aspect when asked), tinted.
     void addSprite(const Sprite& sprite, const Rect& r, Color tint = {}, bool preserveAspect = true);
 
@@ -109,7 +115,7 @@ public:
     const std::vector<DrawVertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
     const std::vector<DrawItem>& items() const { return items_; }
-    const std::vector<TextItem>& texts() const { return texts_; }
+    std::span<const TextItem> texts() const { return {texts_.data(), textCount_}; }
 
     // Feathered fill of one or more outlines (holes wound the other way); used by the sprite painter.
     void fillOutlines(const std::vector<std::vector<Vec2>>& outlines, Color color, bool aa = true);
@@ -121,16 +127,24 @@ private:
     DrawItem& triangleItem();
     Color fade(Color c) const { return c.withAlpha(c.a * alpha_); }
     void featherRim(std::span<const Vec2> loop, bool ccwOutside, Color color);
+    // One filled loop; two loops (a ring when they are of one length).
+    void fillLoop(std::span<const Vec2> loop, Color color, bool aa);
+    void fillPair(std::span<const Vec2> first, std::span<const Vec2> second, Color color, bool aa);
 
     int width_ = 540;
     int height_ = 960;
     std::vector<DrawVertex> vertices_;
     std::vector<int> indices_;
     std::vector<DrawItem> items_;
-    std::vector<TextItem> texts_;
+    std::vector<TextItem> texts_;  // the first textCount_ are this build's; the rest keep their strings for reuse
+    size_t textCount_ = 0;
     std::vector<Rect> clips_;
     std::vector<float> alphas_;
     float alpha_ = 1;
+    // Kept between shapes and builds, so the shapes drawn each frame allocate nothing once warm.
+    std::vector<Vec2> scratchLoop_, scratchInner_, rimOffsets_;
+    std::vector<uint32_t> scratchTriangles_;
+    geometry::StrokeBuffers stroke_;
 };
 
 // Text measuring. The platform layer installs one that uses the real font; without it an estimate is used

@@ -87,8 +87,14 @@ void triangulate(std::span<const Vec2> loop, std::vector<uint32_t>& out) {
 int segmentsFor(float r) { return std::clamp(static_cast<int>(std::ceil(r * 0.9f)) + 8, 12, 128); }
 
 std::vector<Vec2> ellipse(Vec2 c, Vec2 radii, int segments, float rotationDeg) {
-    segments = std::max(segments, 3);
     std::vector<Vec2> out;
+    ellipse(c, radii, segments, rotationDeg, out);
+    return out;
+}
+
+void ellipse(Vec2 c, Vec2 radii, int segments, float rotationDeg, std::vector<Vec2>& out) {
+    segments = std::max(segments, 3);
+    out.clear();
     out.reserve(static_cast<size_t>(segments));
     float cr = std::cos(rotationDeg * kDeg2Rad), sr = std::sin(rotationDeg * kDeg2Rad);
     for (int i = 0; i < segments; ++i) {
@@ -96,15 +102,21 @@ std::vector<Vec2> ellipse(Vec2 c, Vec2 radii, int segments, float rotationDeg) {
         Vec2 p{std::cos(a) * radii.x, std::sin(a) * radii.y};
         out.push_back({c.x + p.x * cr - p.y * sr, c.y + p.x * sr + p.y * cr});
     }
-    return out;
 }
 
 std::vector<Vec2> roundedRect(Vec2 c, Vec2 size, float radius, float rotationDeg, bool ccw, int cornerSegments) {
+    std::vector<Vec2> out;
+    roundedRect(c, size, radius, rotationDeg, ccw, cornerSegments, out);
+    return out;
+}
+
+void roundedRect(Vec2 c, Vec2 size, float radius, float rotationDeg, bool ccw, int cornerSegments,
+                 std::vector<Vec2>& pts) {
     float hw = size.x * 0.5f, hh = size.y * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min(hw, hh));
-    std::vector<Vec2> pts;
+    pts.clear();
     if (radius <= 1e-6f) {
-        pts = {{hw, -hh}, {hw, hh}, {-hw, hh}, {-hw, -hh}};
+        pts.insert(pts.end(), {{hw, -hh}, {hw, hh}, {-hw, hh}, {-hw, -hh}});
     } else {
         int seg = cornerSegments > 0 ? cornerSegments : std::clamp(static_cast<int>(radius * 0.5f) + 3, 3, 24);
         // Corners counter-clockwise (y up): bottom right, top right, top left, bottom left.
@@ -120,7 +132,6 @@ std::vector<Vec2> roundedRect(Vec2 c, Vec2 size, float radius, float rotationDeg
     float cr = std::cos(rotationDeg * kDeg2Rad), sr = std::sin(rotationDeg * kDeg2Rad);
     for (auto& p : pts) p = {c.x + p.x * cr - p.y * sr, c.y + p.x * sr + p.y * cr};
     if (!ccw) std::reverse(pts.begin(), pts.end());
-    return pts;
 }
 
 std::vector<Vec2> arcPoints(Vec2 c, float r, float fromDeg, float toDeg, int segments) {
@@ -159,16 +170,21 @@ void offsetPolyline(std::span<const Vec2> pts, float hw, bool closed, std::vecto
 }
 
 std::vector<Vec2> strokeOutline(std::span<const Vec2> pts, float width) {
+    StrokeBuffers b;
+    strokeOutline(pts, width, b);
+    return std::move(b.outline);
+}
+
+void strokeOutline(std::span<const Vec2> pts, float width, StrokeBuffers& b) {
     // Drop repeated points: they have no direction.
-    std::vector<Vec2> clean;
+    b.clean.clear();
+    b.outline.clear();
     for (const Vec2& p : pts)
-        if (clean.empty() || (p - clean.back()).lengthSquared() > 1e-10f) clean.push_back(p);
-    if (clean.size() < 2) return {};
-    std::vector<Vec2> left, right;
-    offsetPolyline(clean, width * 0.5f, false, left, right);
-    std::vector<Vec2> out = left;
-    out.insert(out.end(), right.rbegin(), right.rend());
-    return out;
+        if (b.clean.empty() || (p - b.clean.back()).lengthSquared() > 1e-10f) b.clean.push_back(p);
+    if (b.clean.size() < 2) return;
+    offsetPolyline(b.clean, width * 0.5f, false, b.left, b.right);
+    b.outline.assign(b.left.begin(), b.left.end());
+    b.outline.insert(b.outline.end(), b.right.rbegin(), b.right.rend());
 }
 
 }  // namespace engine::geometry

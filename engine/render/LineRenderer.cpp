@@ -32,17 +32,19 @@ Vec3 LineRenderer::getPosition(int index) const {
     return positions[static_cast<size_t>(index)];
 }
 
-std::vector<Vec3> LineRenderer::worldPoints() const {
-    if (useWorldSpace) return positions;
+void LineRenderer::worldPoints(std::vector<Vec3>& out) const {
+    out.clear();
+    if (useWorldSpace) {
+        out.assign(positions.begin(), positions.end());
+        return;
+    }
     Affine m = Affine::of(transform());
-    std::vector<Vec3> out;
-    out.reserve(positions.size());
     for (Vec3 p : positions) out.push_back(m.point(p));
-    return out;
 }
 
 Bounds LineRenderer::bounds() const {
-    auto pts = worldPoints();
+    std::vector<Vec3> pts;
+    worldPoints(pts);
     if (pts.empty()) return Renderer::bounds();
     Bounds b{pts[0], {}};
     for (Vec3 p : pts) b.encapsulate(p);
@@ -50,10 +52,12 @@ Bounds LineRenderer::bounds() const {
 }
 
 void LineRenderer::draw(RenderContext& ctx) {
-    auto pts = worldPoints();
+    std::vector<Vec3>& pts = worldScratch_;
+    worldPoints(pts);
     if (pts.size() < 2) return;
     const Camera& cam = ctx.camera;
-    std::vector<Vec2> screen;
+    std::vector<Vec2>& screen = screenScratch_;
+    screen.clear();
     float widthPx = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
         Vec3 s = cam.worldToScreen(pts[i]);

@@ -26,7 +26,10 @@ public:
     void draw(RenderContext& ctx) override;
 
 private:
-    std::vector<Vec3> worldPoints() const;
+    void worldPoints(std::vector<Vec3>& out) const;
+    // Kept between frames: a line drawn every frame allocates nothing once they have grown.
+    std::vector<Vec3> worldScratch_;
+    std::vector<Vec2> screenScratch_;
 };
 
 }  // namespace engine

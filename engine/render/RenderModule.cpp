@@ -26,7 +26,7 @@ void installRender(Engine& engine) { engine.addModule(std::make_unique<RenderMod
 
 int RenderModule::addDrawHook(DrawLayer layer, int order, DrawHook hook) {
     int id = nextHook_++;
-    hooks_.push_back({id, layer, order, std::move(hook)});
+    hooks_.push_back({id, layer, order, std::make_shared<const DrawHook>(std::move(hook))});
     std::stable_sort(hooks_.begin(), hooks_.end(), [](const Hook& a, const Hook& b) {
         return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
     });
@@ -93,10 +93,10 @@ void RenderModule::buildDrawList(DrawList& list) {
     for (const Hook& h : hooks_) hookIds_.push_back(h.id);
     for (int id : hookIds_) {
         auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
-        if (it == hooks_.end() || !it->fn) continue;
+        if (it == hooks_.end() || !it->fn || !*it->fn) continue;
         list.clearClipsAndAlpha();
-        DrawHook fn = it->fn;  // the hook may remove itself while it runs
-        fn(list);
+        std::shared_ptr<const DrawHook> fn = it->fn;  // the hook may remove itself while it runs
+        (*fn)(list);
     }
     list.clearClipsAndAlpha();
 }

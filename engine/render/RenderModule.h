@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -36,7 +37,7 @@ private:
         int id;
         DrawLayer layer;
         int order;
-        DrawHook fn;
+        std::shared_ptr<const DrawHook> fn;  // held by the paint loop while it runs, so it may remove itself
     };
     struct Entry {
         float depth;

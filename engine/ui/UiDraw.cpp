@@ -41,8 +41,7 @@ void drawUi(UiModule& ui, DrawList& list) {
             }
         } else if (auto* txt = dynamic_cast<Text*>(d.graphic)) {
             if (!txt->text.empty()) {
-                TextItem item;
-                item.text = txt->text;
+                TextStyle item;
                 item.box = box;
                 item.size = txt->fontSize * canvas.scale();
                 item.color = c;
@@ -50,15 +49,15 @@ void drawUi(UiModule& ui, DrawList& list) {
                 item.wrap = txt->wrap;
                 item.bold = txt->bold;
                 if (txt->hasShadow()) {
-                    TextItem shadow = item;
+                    TextStyle shadow = item;
                     float k = canvas.scale();
                     shadow.box.x += txt->shadowOffset.x * k;
                     shadow.box.y -= txt->shadowOffset.y * k;
                     // The shadow fades with the label.
                     shadow.color = txt->shadowColor.withAlpha(txt->shadowColor.a * c.a);
-                    list.addText(std::move(shadow));
+                    list.addText(shadow, txt->text);
                 }
-                list.addText(std::move(item));
+                list.addText(item, txt->text);
             }
         }
         list.popAlpha();

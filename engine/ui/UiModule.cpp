@@ -87,8 +87,10 @@ const std::vector<UiModule::Drawable>& UiModule::collect() {
         if (p && p->getComponentInParent<Canvas>()) continue;  // drawn as part of its outer canvas
         canvases.push_back(c);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Stable by sort order, in place: there are few canvases, and a stable sort would take a buffer each frame.
+    for (size_t i = 1; i < canvases.size(); ++i)
+        for (size_t j = i; j > 0 && canvases[j]->sortOrder < canvases[j - 1]->sortOrder; --j)
+            std::swap(canvases[j], canvases[j - 1]);
 
     struct Walk {
         UiModule& self;

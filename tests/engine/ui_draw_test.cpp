@@ -72,4 +72,12 @@ TEST(UiDraw, ALabelsShadowReadsWhatTheLabelReads) {
     score->color = score->color.withAlpha(0.5f);
     eng->module<RenderModule>()->buildDrawList(list);
     EXPECT_NEAR(list.texts()[0].color.a, 0.25f, 0.01f) << "the shadow fades with its label";
+
+    // Each build lists only its own texts, though it reuses the last build's strings.
+    eng->world().findObject("Canvas/Plain")->setActive(false);
+    score->setText("7");
+    eng->module<RenderModule>()->buildDrawList(list);
+    ASSERT_EQ(list.texts().size(), 2u);
+    EXPECT_EQ(list.texts()[0].text, "7");
+    EXPECT_EQ(list.texts()[1].text, "7");
 }
