@@ -96,16 +96,16 @@ private:
     bool listeners_ = false;
     std::vector<Component*> targets_;
     size_t targetsFrom_ = 0;  // how many components the object had then
+    Physics2DWorld* world_ = nullptr;  // while in the world
+    Body2D* body_ = nullptr;
+    SceneObject* bodyObject_ = nullptr;  // body_'s object while body_ is set: reports name it without a look at the body
     bool isTrigger_ = false;
+
     Vec2 offset_{};
     float density_ = 1;
     float friction_ = 0.4f;
     float bounciness_ = 0;
-
-    Physics2DWorld* world_ = nullptr;  // while in the world
     Physics2DWorld* home_ = nullptr;   // the world that keeps its ignored pairs
-    Body2D* body_ = nullptr;
-    SceneObject* bodyObject_ = nullptr;  // body_'s object while body_ is set: reports name it without a look at the body
     b2Body* host_ = nullptr;   // the Box2D body the fixtures live on
     bool ownsHost_ = false;    // a static body of its own
     std::vector<b2Fixture*> fixtures_;
