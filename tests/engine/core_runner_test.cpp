@@ -116,7 +116,9 @@ TEST(Runner, AQueuedLineThatFailsIsNamedByItsOwnNumber) {
         auto r = testing_support::runRunner("--scene 1", c.script);
         EXPECT_EQ(r.status, c.status) << c.script << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        if (c.status != 0) EXPECT_TRUE(r.dumps.empty()) << "the script stops at the frame that ran the bad line";
+        if (c.status != 0) {
+            EXPECT_TRUE(r.dumps.empty()) << "the script stops at the frame that ran the bad line";
+        }
     }
 }
 
@@ -159,7 +161,9 @@ TEST(Runner, PathsTellSiblingsOfOneNameApartInDumpsAndCommands) {
         std::string sel = std::string(c.path) + ":Probe.label";
         bool ok = runner.execute("dump " + sel, 1, out, err);
         EXPECT_EQ(ok, c.label != nullptr) << c.path << ": " << err;
-        if (ok && c.label) EXPECT_EQ(Json::parse(out.str())[sel], c.label) << c.path;
+        if (ok && c.label) {
+            EXPECT_EQ(Json::parse(out.str())[sel], c.label) << c.path;
+        }
     }
 
     // A reference names its target's own path, and the same path sets it back.

@@ -341,7 +341,9 @@ TEST_F(PlayClaw, ReleaseWithoutAHeldPieceStillSpawnsTheNext) {
         eng->seconds(0.6);
         EXPECT_EQ(heldCount(), 1);
         EXPECT_TRUE(fm->CanControl());
-        if (!destroyed) EXPECT_NE(fm->currentFruit.get(), before) << "a new piece, the fallen one stays loose";
+        if (!destroyed) {
+            EXPECT_NE(fm->currentFruit.get(), before) << "a new piece, the fallen one stays loose";
+        }
     }
 }
 

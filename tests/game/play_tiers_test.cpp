@@ -71,7 +71,9 @@ TEST(PlayTiers, EveryTierIsToldFromItsNeighboursInEveryMode) {
             EXPECT_EQ(b.number, std::to_string(t + 1));
             EXPECT_GE(b.size, 0.2f) << "the number is a fifth of the piece at least";
             EXPECT_GE(contrast(b.ink, b.key), 3.0f) << "the number stands out from its badge";
-            if (t > 0) EXPECT_GT(distance(b.key, prev.key), 0.35f) << "the key colour differs from the tier below";
+            if (t > 0) {
+                EXPECT_GT(distance(b.key, prev.key), 0.35f) << "the key colour differs from the tier below";
+            }
             prev = b;
         }
     }

@@ -165,8 +165,9 @@ TEST_F(WorldFixture, BackgroundFadesToItsTargetsAndNamesWhatIsMissing) {
         engine::Log::clear();
         auto objs = eng.build(c.objects);
         EXPECT_TRUE(engine::Log::contains(c.error, engine::LogLevel::Error)) << c.error;
-        if (auto* flat = engine::findObject("Flat"))
+        if (auto* flat = engine::findObject("Flat")) {
             EXPECT_EQ(flat->getComponent<engine::Renderer>()->material().getColor("_TopColor"), (engine::Color{0, 0, 0, 1}));
+        }
     }
 }
 
