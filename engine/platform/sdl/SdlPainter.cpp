@@ -237,6 +237,39 @@ inline uint64_t vertexKey(const RasterVertex& v) {
     return (bits(v.x) << 32 | bits(v.y)) ^ (static_cast<uint64_t>(c) * 0xff51afd7ed558ccdull);
 }
 
+inline bool validMesh(const DrawItem& item, const DrawList& list) {
+    return item.count > 0 && item.first + item.count <= list.vertices().size() && item.indexCount > 0 &&
+           item.indexFirst + item.indexCount <= list.indices().size();
+}
+// Whether any marked tile lies under a box (with the pixel an edge may reach), cut to a clip.
+inline bool touched(const TileMask& mask, const PixelRect& clip, float x0, float y0, float x1, float y1) {
+    const int px0 = std::max(clip.x0, static_cast<int>(std::floor(std::max(x0, static_cast<float>(clip.x0))))),
+              py0 = std::max(clip.y0, static_cast<int>(std::floor(std::max(y0, static_cast<float>(clip.y0))))),
+              px1 = std::min(clip.x1, static_cast<int>(std::ceil(std::min(x1, static_cast<float>(clip.x1)))) + 1),
+              py1 = std::min(clip.y1, static_cast<int>(std::ceil(std::min(y1, static_cast<float>(clip.y1)))) + 1);
+    if (px1 <= px0 || py1 <= py0) return false;
+    return mask.any(px0 / TileMask::kTile, py0 / TileMask::kTile, (px1 - 1) / TileMask::kTile,
+                    (py1 - 1) / TileMask::kTile);
+}
+PixelTarget pixelTarget(const SDL_Surface* s) {
+    PixelTarget t;
+    t.pixels = static_cast<uint32_t*>(s->pixels);
+    t.width = s->w;
+    t.height = s->h;
+    t.stride = s->pitch / 4;
+    t.rShift = s->format->Rshift;
+    t.gShift = s->format->Gshift;
+    t.bShift = s->format->Bshift;
+    t.aShift = s->format->Amask ? s->format->Ashift : (s->format->Rshift + s->format->Gshift + s->format->Bshift) == 24
+                                                        ? 24 : 0;  // any spare byte: set, harmless
+    return t;
+}
+void paintBackground(const PixelTarget& into, const TileMask& mask, const PixelRect& screen, SDL_Color clear) {
+    // Black bars where the game's screen does not fill the output, then its clear colour.
+    fillRect(into, mask, PixelRect{0, 0, into.width, into.height}, into.pack(0, 0, 0));
+    fillRect(into, mask, screen, into.pack(clear.r, clear.g, clear.b));
+}
+
 }  // namespace
 
 void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole) {
@@ -250,28 +283,37 @@ void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole)
         lastH_ = s->h;
         whole = true;
     }
-    const int cols = mask_.columns(), rows = mask_.rows();
-    const size_t tiles = static_cast<size_t>(cols) * static_cast<size_t>(rows);
+    const size_t tiles = static_cast<size_t>(mask_.columns()) * static_cast<size_t>(mask_.rows());
     if (lastTileHash_.size() != tiles) whole = true;
 
     // What each tile shows: the background and every triangle and line of text over it, in order.
-    SDL_Color cc = toSdl(list.clearColor);
+    const SDL_Color cc = toSdl(list.clearColor);
     const PixelRect screen = clipRect(DrawItem{}, vp);
-    uint64_t seed = mix(mix(0x51ED27u, static_cast<uint64_t>(cc.r) << 16 | cc.g << 8 | cc.b), rectKey(screen));
+    const uint64_t seed = mix(mix(0x51ED27u, static_cast<uint64_t>(cc.r) << 16 | cc.g << 8 | cc.b), rectKey(screen));
     tileHash_.assign(tiles, seed);
-    auto cover = [&](PixelRect r, uint64_t key) {
-        r = r.intersect({0, 0, s->w, s->h});
-        if (r.empty()) return;
-        const int tx0 = r.x0 / TileMask::kTile, tx1 = (r.x1 - 1) / TileMask::kTile;
-        const int ty0 = r.y0 / TileMask::kTile, ty1 = (r.y1 - 1) / TileMask::kTile;
-        for (int ty = ty0; ty <= ty1; ++ty) {
-            uint64_t* row = tileHash_.data() + static_cast<size_t>(ty) * static_cast<size_t>(cols);
-            for (int tx = tx0; tx <= tx1; ++tx) row[tx] = mix(row[tx], key);
-        }
-    };
+    rasterVertices(list, vp);
+    buildOps(list, vp, seed);
+    if (!markChangedTiles(whole)) return;
 
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+        lastTileHash_.clear();  // nothing painted: all of it again next time
+        return;
+    }
+    const PixelTarget t = pixelTarget(s);
+    // What lies under everything that moves (the sky, the scenery) is kept painted: changed tiles start from it.
+    size_t start = 0;
+    if (whole) keptOps_ = 0;
+    else start = keptStart(list, vp, t, screen, cc);
+    lastPrefix_.swap(prefix_);
+    if (start > 0) copyKept(t);
+    else paintBackground(t, mask_, screen, cc);
+    paintOps(list, vp, t, mask_, start, ops_.size());
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    changed_ = mask_.rectangles();
+}
+
+void Painter::rasterVertices(const DrawList& list, const Viewport& vp) {
     const auto& vs = list.vertices();
-    const auto& is = list.indices();
     raster_.resize(vs.size());
     vertexKeys_.resize(vs.size());
     for (size_t i = 0; i < vs.size(); ++i) {
@@ -279,111 +321,134 @@ void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole)
         raster_[i] = {vs[i].pos.x * vp.scale + vp.offsetX, vs[i].pos.y * vp.scale + vp.offsetY, c.r, c.g, c.b, c.a};
         vertexKeys_[i] = vertexKey(raster_[i]);
     }
-    auto valid = [&](const DrawItem& item) {
-        return item.count > 0 && item.first + item.count <= vs.size() && item.indexCount > 0 &&
-               item.indexFirst + item.indexCount <= is.size();
-    };
-    // Each triangle and text in painting order, with what it looks like.
+}
+
+// Each triangle and text in painting order, with what it looks like; each op is also mixed into its tiles' hashes.
+void Painter::buildOps(const DrawList& list, const Viewport& vp, uint64_t seed) {
     ops_.clear();
     itemClip_.resize(list.items().size());
     itemBounds_.assign(list.items().size(), Bounds{1, 1, 0, 0});
-    const PixelRect surfaceRect{0, 0, s->w, s->h};
+    const PixelRect surfaceRect{0, 0, surface_->w, surface_->h};
     for (size_t ii = 0; ii < list.items().size(); ++ii) {
         const DrawItem& item = list.items()[ii];
         const PixelRect clip = clipRect(item, vp).intersect(surfaceRect);
         itemClip_[ii] = clip;
         if (clip.empty()) continue;
-        const uint64_t clipKey = rectKey(clip);
         const auto at = static_cast<uint32_t>(ii);
         if (item.kind == DrawItem::Kind::Triangles) {
-            if (!valid(item)) continue;
-            const RasterVertex* v = raster_.data() + item.first;
-            const uint64_t* vk = vertexKeys_.data() + item.first;
-            const int* idx = is.data() + item.indexFirst;
-            // Neighbouring triangles (most of one mesh) mark their tiles together while their box stays small.
-            const float cx0 = static_cast<float>(clip.x0), cy0 = static_cast<float>(clip.y0),
-                        cx1 = static_cast<float>(clip.x1), cy1 = static_cast<float>(clip.y1);
-            constexpr float kGroup = 2 * TileMask::kTile;
-            float gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
-            uint64_t groupKey = clipKey;
-            int inGroup = 0;
-            Bounds& bounds = itemBounds_[ii];
-            auto flush = [&] {
-                if (inGroup > 0)
-                    cover(PixelRect{static_cast<int>(std::floor(gx0)), static_cast<int>(std::floor(gy0)),
-                                    static_cast<int>(std::ceil(gx1)) + 1, static_cast<int>(std::ceil(gy1)) + 1}
-                              .intersect(clip),
-                          groupKey);
-                inGroup = 0;
-                groupKey = clipKey;
-            };
-            for (uint32_t k = 0; k + 2 < item.indexCount; k += 3) {
-                const RasterVertex &a = v[idx[k]], &b = v[idx[k + 1]], &c = v[idx[k + 2]];
-                if (a.a == 0 && b.a == 0 && c.a == 0) continue;
-                const float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
-                const float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
-                // Outside the clip (with the pixel its edge may reach): nothing to paint.
-                if (!(x1 + 1 > cx0 && x0 < cx1 && y1 + 1 > cy0 && y0 < cy1)) continue;
-                const uint64_t key = mix(mix(vk[idx[k]], vk[idx[k + 1]]), vk[idx[k + 2]]);
-                // One colour fanned from the same corner, each triangle after the last: one polygon.
-                const bool flat = sameColour(a, b) && sameColour(a, c);
-                if (!ops_.empty() && flat && ops_.back().item == at && ops_.back().fan) {
-                    PaintOp& last = ops_.back();
-                    const uint32_t lastK = last.index + 3 * (last.count - 1);
-                    if (lastK + 3 == k && idx[k] == idx[last.index] && idx[k + 1] == idx[lastK + 2] &&
-                        sameColour(a, v[idx[last.index]])) {
-                        ++last.count;
-                        last.key = mix(last.key, key);
-                    } else {
-                        ops_.push_back({at, k, 1, true, key});
-                    }
-                } else if (!flat && !ops_.empty() && ops_.back().item == at && ops_.back().count == 1 &&
-                           !ops_.back().fan && !ops_.back().rim && ops_.back().index + 3 == k &&
-                           rimQuad(v[idx[k - 3]], v[idx[k - 2]], v[idx[k - 1]], a, b, c)) {
-                    PaintOp& last = ops_.back();
-                    last.count = 2;
-                    last.rim = true;
-                    last.key = mix(last.key, key);
-                } else {
-                    ops_.push_back({at, k, 1, flat, key});
-                }
-                if (bounds.x0 > bounds.x1) bounds = {x0, y0, x1, y1};
-                else bounds = {std::min(bounds.x0, x0), std::min(bounds.y0, y0), std::max(bounds.x1, x1),
-                               std::max(bounds.y1, y1)};
-                if (inGroup > 0 && (std::max(gx1, x1) - std::min(gx0, x0) > kGroup ||
-                                    std::max(gy1, y1) - std::min(gy0, y0) > kGroup))
-                    flush();
-                if (inGroup == 0) {
-                    gx0 = x0, gy0 = y0, gx1 = x1, gy1 = y1;
-                } else {
-                    gx0 = std::min(gx0, x0), gy0 = std::min(gy0, y0), gx1 = std::max(gx1, x1), gy1 = std::max(gy1, y1);
-                }
-                groupKey = mix(groupKey, key);
-                ++inGroup;
-            }
-            flush();
+            if (validMesh(item, list)) addMeshOps(list, at, clip);
         } else if (item.first < list.texts().size()) {
-            const TextItem& t = list.texts()[item.first];
-            SDL_Color c = toSdl(t.color);
-            uint32_t packed = static_cast<uint32_t>(c.r) << 24 | c.g << 16 | c.b << 8 | c.a;
-            const uint64_t key = mix(mix(clipKey, std::hash<std::string_view>{}(t.text)), packed);
-            uint64_t all = key;
-            layoutText(t, vp, [&](const TextBlock::Line& line, int x, int y) {
-                PixelRect r = PixelRect{x, y, x + line.w, y + line.h}.intersect(clip);
-                if (r.empty()) return;
-                const uint64_t lineKey = mix(key, static_cast<uint64_t>(x) << 32 ^ static_cast<uint64_t>(y) ^
-                                                      static_cast<uint64_t>(line.w) << 48 ^ static_cast<uint64_t>(line.h) << 20);
-                cover(r, lineKey);
-                all = mix(all, lineKey);
-            });
-            if (all != key) ops_.push_back({at, 0, 0, false, all});
+            addTextOp(list.texts()[item.first], vp, at, clip);
         }
     }
     // The same ops as the last frame up to here: prefix[i] sums the first i.
     prefix_.resize(ops_.size() + 1);
     prefix_[0] = seed;
     for (size_t i = 0; i < ops_.size(); ++i) prefix_[i + 1] = mix(prefix_[i], ops_[i].key);
+}
 
+void Painter::addMeshOps(const DrawList& list, uint32_t at, const PixelRect& clip) {
+    const DrawItem& item = list.items()[at];
+    const uint64_t clipKey = rectKey(clip);
+    const RasterVertex* v = raster_.data() + item.first;
+    const uint64_t* vk = vertexKeys_.data() + item.first;
+    const int* idx = list.indices().data() + item.indexFirst;
+    // Neighbouring triangles (most of one mesh) mark their tiles together while their box stays small.
+    const float cx0 = static_cast<float>(clip.x0), cy0 = static_cast<float>(clip.y0),
+                cx1 = static_cast<float>(clip.x1), cy1 = static_cast<float>(clip.y1);
+    constexpr float kGroup = 2 * TileMask::kTile;
+    float gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
+    uint64_t groupKey = clipKey;
+    int inGroup = 0;
+    Bounds& bounds = itemBounds_[at];
+    auto flush = [&] {
+        if (inGroup > 0)
+            coverTiles(PixelRect{static_cast<int>(std::floor(gx0)), static_cast<int>(std::floor(gy0)),
+                                 static_cast<int>(std::ceil(gx1)) + 1, static_cast<int>(std::ceil(gy1)) + 1}
+                           .intersect(clip),
+                       groupKey);
+        inGroup = 0;
+        groupKey = clipKey;
+    };
+    for (uint32_t k = 0; k + 2 < item.indexCount; k += 3) {
+        const RasterVertex &a = v[idx[k]], &b = v[idx[k + 1]], &c = v[idx[k + 2]];
+        if (a.a == 0 && b.a == 0 && c.a == 0) continue;
+        const float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
+        const float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
+        // Outside the clip (with the pixel its edge may reach): nothing to paint.
+        if (!(x1 + 1 > cx0 && x0 < cx1 && y1 + 1 > cy0 && y0 < cy1)) continue;
+        const uint64_t key = mix(mix(vk[idx[k]], vk[idx[k + 1]]), vk[idx[k + 2]]);
+        // One colour fanned from the same corner, each triangle after the last: one polygon.
+        const bool flat = sameColour(a, b) && sameColour(a, c);
+        if (!ops_.empty() && flat && ops_.back().item == at && ops_.back().fan) {
+            PaintOp& last = ops_.back();
+            const uint32_t lastK = last.index + 3 * (last.count - 1);
+            if (lastK + 3 == k && idx[k] == idx[last.index] && idx[k + 1] == idx[lastK + 2] &&
+                sameColour(a, v[idx[last.index]])) {
+                ++last.count;
+                last.key = mix(last.key, key);
+            } else {
+                ops_.push_back({at, k, 1, true, key});
+            }
+        } else if (!flat && !ops_.empty() && ops_.back().item == at && ops_.back().count == 1 &&
+                   !ops_.back().fan && !ops_.back().rim && ops_.back().index + 3 == k &&
+                   rimQuad(v[idx[k - 3]], v[idx[k - 2]], v[idx[k - 1]], a, b, c)) {
+            PaintOp& last = ops_.back();
+            last.count = 2;
+            last.rim = true;
+            last.key = mix(last.key, key);
+        } else {
+            ops_.push_back({at, k, 1, flat, key});
+        }
+        if (bounds.x0 > bounds.x1) bounds = {x0, y0, x1, y1};
+        else bounds = {std::min(bounds.x0, x0), std::min(bounds.y0, y0), std::max(bounds.x1, x1),
+                       std::max(bounds.y1, y1)};
+        if (inGroup > 0 && (std::max(gx1, x1) - std::min(gx0, x0) > kGroup ||
+                            std::max(gy1, y1) - std::min(gy0, y0) > kGroup))
+            flush();
+        if (inGroup == 0) {
+            gx0 = x0, gy0 = y0, gx1 = x1, gy1 = y1;
+        } else {
+            gx0 = std::min(gx0, x0), gy0 = std::min(gy0, y0), gx1 = std::max(gx1, x1), gy1 = std::max(gy1, y1);
+        }
+        groupKey = mix(groupKey, key);
+        ++inGroup;
+    }
+    flush();
+}
+
+void Painter::addTextOp(const TextItem& t, const Viewport& vp, uint32_t at, const PixelRect& clip) {
+    const uint64_t clipKey = rectKey(clip);
+    SDL_Color c = toSdl(t.color);
+    uint32_t packed = static_cast<uint32_t>(c.r) << 24 | c.g << 16 | c.b << 8 | c.a;
+    const uint64_t key = mix(mix(clipKey, std::hash<std::string_view>{}(t.text)), packed);
+    uint64_t all = key;
+    layoutText(t, vp, [&](const TextBlock::Line& line, int x, int y) {
+        PixelRect r = PixelRect{x, y, x + line.w, y + line.h}.intersect(clip);
+        if (r.empty()) return;
+        const uint64_t lineKey = mix(key, static_cast<uint64_t>(x) << 32 ^ static_cast<uint64_t>(y) ^
+                                              static_cast<uint64_t>(line.w) << 48 ^ static_cast<uint64_t>(line.h) << 20);
+        coverTiles(r, lineKey);
+        all = mix(all, lineKey);
+    });
+    if (all != key) ops_.push_back({at, 0, 0, false, all});
+}
+
+void Painter::coverTiles(PixelRect r, uint64_t key) {
+    r = r.intersect({0, 0, surface_->w, surface_->h});
+    if (r.empty()) return;
+    const int cols = mask_.columns();
+    const int tx0 = r.x0 / TileMask::kTile, tx1 = (r.x1 - 1) / TileMask::kTile;
+    const int ty0 = r.y0 / TileMask::kTile, ty1 = (r.y1 - 1) / TileMask::kTile;
+    for (int ty = ty0; ty <= ty1; ++ty) {
+        uint64_t* row = tileHash_.data() + static_cast<size_t>(ty) * static_cast<size_t>(cols);
+        for (int tx = tx0; tx <= tx1; ++tx) row[tx] = mix(row[tx], key);
+    }
+}
+
+// Marks the tiles whose hash is not the last frame's (all of them when whole); false when none is marked.
+bool Painter::markChangedTiles(bool whole) {
+    const int cols = mask_.columns(), rows = mask_.rows();
     mask_.clear();
     for (int ty = 0; ty < rows; ++ty)
         for (int tx = 0; tx < cols; ++tx) {
@@ -391,122 +456,91 @@ void Painter::paintSurface(const DrawList& list, const Viewport& vp, bool whole)
             if (whole || tileHash_[i] != lastTileHash_[i]) mask_.mark(tx, ty);
         }
     lastTileHash_.swap(tileHash_);
-    if (!mask_.finish()) return;
+    return mask_.finish();
+}
 
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
-        lastTileHash_.clear();  // nothing painted: all of it again next time
-        return;
+// The ops the kept picture shows: the old picture while its ops are unchanged, else one made of the ops that are the
+// same as the last frame's, if any.
+size_t Painter::keptStart(const DrawList& list, const Viewport& vp, const PixelTarget& t, const PixelRect& screen,
+                          SDL_Color clear) {
+    if (keptOps_ > 0 && keptOps_ < prefix_.size() && prefix_[keptOps_] == keptHash_) return keptOps_;
+    // A kept picture that did not last is not made again for a while.
+    if (keptOps_ > 0 && frame_ - keptAt_ < 30) keepAgainAt_ = frame_ + 120;
+    keptOps_ = 0;
+    size_t same = 0;
+    while (same + 1 < prefix_.size() && same + 1 < lastPrefix_.size() && prefix_[same + 1] == lastPrefix_[same + 1])
+        ++same;
+    if (same == 0 || frame_ < keepAgainAt_) return 0;
+    keepPicture(list, vp, t, screen, clear, same);
+    return same;
+}
+
+// Paints the background and the first `ops` ops over the whole kept picture.
+void Painter::keepPicture(const DrawList& list, const Viewport& vp, const PixelTarget& t, const PixelRect& screen,
+                          SDL_Color clear, size_t ops) {
+    kept_.resize(static_cast<size_t>(t.width) * static_cast<size_t>(t.height));
+    PixelTarget k = t;
+    k.pixels = kept_.data();
+    k.stride = t.width;
+    everything_.resize(t.width, t.height);
+    for (int ty = 0; ty < everything_.rows(); ++ty)
+        for (int tx = 0; tx < everything_.columns(); ++tx) everything_.mark(tx, ty);
+    everything_.finish();
+    paintBackground(k, everything_, screen, clear);
+    paintOps(list, vp, k, everything_, 0, ops);
+    keptOps_ = ops;
+    keptHash_ = prefix_[ops];
+    keptAt_ = frame_;
+}
+
+void Painter::copyKept(const PixelTarget& t) const {
+    for (int y = 0; y < t.height; ++y) {
+        const uint32_t* from = kept_.data() + static_cast<size_t>(y) * static_cast<size_t>(t.width);
+        uint32_t* to = t.pixels + static_cast<size_t>(y) * static_cast<size_t>(t.stride);
+        for (const TileMask::Run& run : mask_.runs(y)) std::copy(from + run.x0, from + run.x1, to + run.x0);
     }
-    PixelTarget t;
-    t.pixels = static_cast<uint32_t*>(s->pixels);
-    t.width = s->w;
-    t.height = s->h;
-    t.stride = s->pitch / 4;
-    t.rShift = s->format->Rshift;
-    t.gShift = s->format->Gshift;
-    t.bShift = s->format->Bshift;
-    t.aShift = s->format->Amask ? s->format->Ashift : (s->format->Rshift + s->format->Gshift + s->format->Bshift) == 24
-                                                        ? 24 : 0;  // any spare byte: set, harmless
-    // Whether any marked tile lies under a box (with the pixel an edge may reach), cut to a clip.
-    auto touched = [](const TileMask& mask, const PixelRect& clip, float x0, float y0, float x1, float y1) {
-        const int px0 = std::max(clip.x0, static_cast<int>(std::floor(std::max(x0, static_cast<float>(clip.x0))))),
-                  py0 = std::max(clip.y0, static_cast<int>(std::floor(std::max(y0, static_cast<float>(clip.y0))))),
-                  px1 = std::min(clip.x1, static_cast<int>(std::ceil(std::min(x1, static_cast<float>(clip.x1)))) + 1),
-                  py1 = std::min(clip.y1, static_cast<int>(std::ceil(std::min(y1, static_cast<float>(clip.y1)))) + 1);
-        if (px1 <= px0 || py1 <= py0) return false;
-        return mask.any(px0 / TileMask::kTile, py0 / TileMask::kTile, (px1 - 1) / TileMask::kTile,
-                        (py1 - 1) / TileMask::kTile);
-    };
-    auto paintOps = [&](const PixelTarget& into, const TileMask& mask, size_t from, size_t to) {
-        for (size_t o = from; o < to; ++o) {
-            const PaintOp& op = ops_[o];
-            const DrawItem& item = list.items()[op.item];
-            const PixelRect& clip = itemClip_[op.item];
-            if (item.kind == DrawItem::Kind::Triangles) {
-                // A mesh wholly over unchanged tiles is stepped over at once.
-                if (o == from || ops_[o - 1].item != op.item) {
-                    const Bounds& b = itemBounds_[op.item];
-                    if (!touched(mask, clip, b.x0, b.y0, b.x1, b.y1)) {
-                        while (o + 1 < to && ops_[o + 1].item == op.item) ++o;
-                        continue;
-                    }
-                }
-                const RasterVertex* v = raster_.data() + item.first;
-                const int* idx = is.data() + item.indexFirst + op.index;
-                if (op.rim) {
-                    const RasterVertex* quad[4] = {&v[idx[0]], &v[idx[1]], &v[idx[2]], &v[idx[5]]};
-                    AlphaPlane plane;
-                    if (alphaPlane(*quad[0], *quad[1], *quad[2], plane) && fillConvex(into, mask, clip, quad, 4, plane))
-                        continue;
-                } else if (op.count > 1) {
-                    fan_.clear();
-                    fan_.push_back(&v[idx[0]]);
-                    fan_.push_back(&v[idx[1]]);
-                    for (uint32_t i = 0; i < op.count; ++i) fan_.push_back(&v[idx[3 * i + 2]]);
-                    if (fillConvex(into, mask, clip, fan_.data(), static_cast<int>(fan_.size()))) continue;
-                }
-                for (uint32_t i = 0; i < op.count; ++i)
-                    fillTriangle(into, mask, clip, v[idx[3 * i]], v[idx[3 * i + 1]], v[idx[3 * i + 2]]);
-            } else {
-                const TextItem& ti = list.texts()[item.first];
-                SDL_Color c = toSdl(ti.color);
-                layoutText(ti, vp, [&](const TextBlock::Line& line, int x, int y) {
-                    blendCoverage(into, mask, clip, x, y, line.w, line.h, line.coverage.data(), c.r, c.g, c.b, c.a);
-                });
-            }
-        }
-    };
-    auto paintBackground = [&](const PixelTarget& into, const TileMask& mask) {
-        // Black bars where the game's screen does not fill the output, then its clear colour.
-        fillRect(into, mask, surfaceRect, into.pack(0, 0, 0));
-        fillRect(into, mask, screen, into.pack(cc.r, cc.g, cc.b));
-    };
+}
 
-    // What lies under everything that moves (the sky, the scenery) is kept painted: changed tiles start from it.
-    size_t start = 0;
-    if (!whole) {
-        if (keptOps_ > 0 && keptOps_ < prefix_.size() && prefix_[keptOps_] == keptHash_) {
-            start = keptOps_;
+void Painter::paintOps(const DrawList& list, const Viewport& vp, const PixelTarget& into, const TileMask& mask,
+                       size_t from, size_t to) {
+    const auto& is = list.indices();
+    for (size_t o = from; o < to; ++o) {
+        const PaintOp& op = ops_[o];
+        const DrawItem& item = list.items()[op.item];
+        const PixelRect& clip = itemClip_[op.item];
+        if (item.kind == DrawItem::Kind::Triangles) {
+            // A mesh wholly over unchanged tiles is stepped over at once.
+            if (o == from || ops_[o - 1].item != op.item) {
+                const Bounds& b = itemBounds_[op.item];
+                if (!touched(mask, clip, b.x0, b.y0, b.x1, b.y1)) {
+                    while (o + 1 < to && ops_[o + 1].item == op.item) ++o;
+                    continue;
+                }
+            }
+            const RasterVertex* v = raster_.data() + item.first;
+            const int* idx = is.data() + item.indexFirst + op.index;
+            if (op.rim) {
+                const RasterVertex* quad[4] = {&v[idx[0]], &v[idx[1]], &v[idx[2]], &v[idx[5]]};
+                AlphaPlane plane;
+                if (alphaPlane(*quad[0], *quad[1], *quad[2], plane) && fillConvex(into, mask, clip, quad, 4, plane))
+                    continue;
+            } else if (op.count > 1) {
+                fan_.clear();
+                fan_.push_back(&v[idx[0]]);
+                fan_.push_back(&v[idx[1]]);
+                for (uint32_t i = 0; i < op.count; ++i) fan_.push_back(&v[idx[3 * i + 2]]);
+                if (fillConvex(into, mask, clip, fan_.data(), static_cast<int>(fan_.size()))) continue;
+            }
+            for (uint32_t i = 0; i < op.count; ++i)
+                fillTriangle(into, mask, clip, v[idx[3 * i]], v[idx[3 * i + 1]], v[idx[3 * i + 2]]);
         } else {
-            // A kept picture that did not last is not made again for a while.
-            if (keptOps_ > 0 && frame_ - keptAt_ < 30) keepAgainAt_ = frame_ + 120;
-            keptOps_ = 0;
-            size_t same = 0;
-            while (same + 1 < prefix_.size() && same + 1 < lastPrefix_.size() && prefix_[same + 1] == lastPrefix_[same + 1])
-                ++same;
-            if (same > 0 && frame_ >= keepAgainAt_) {
-                kept_.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
-                PixelTarget k = t;
-                k.pixels = kept_.data();
-                k.stride = s->w;
-                everything_.resize(s->w, s->h);
-                for (int ty = 0; ty < everything_.rows(); ++ty)
-                    for (int tx = 0; tx < everything_.columns(); ++tx) everything_.mark(tx, ty);
-                everything_.finish();
-                paintBackground(k, everything_);
-                paintOps(k, everything_, 0, same);
-                keptOps_ = same;
-                keptHash_ = prefix_[same];
-                keptAt_ = frame_;
-                start = same;
-            }
+            const TextItem& ti = list.texts()[item.first];
+            SDL_Color c = toSdl(ti.color);
+            layoutText(ti, vp, [&](const TextBlock::Line& line, int x, int y) {
+                blendCoverage(into, mask, clip, x, y, line.w, line.h, line.coverage.data(), c.r, c.g, c.b, c.a);
+            });
         }
-    } else {
-        keptOps_ = 0;
     }
-    lastPrefix_.swap(prefix_);
-    if (start > 0) {
-        for (int y = 0; y < s->h; ++y) {
-            const uint32_t* from = kept_.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w);
-            uint32_t* to = t.pixels + static_cast<size_t>(y) * static_cast<size_t>(t.stride);
-            for (const TileMask::Run& run : mask_.runs(y)) std::copy(from + run.x0, from + run.x1, to + run.x0);
-        }
-    } else {
-        paintBackground(t, mask_);
-    }
-    paintOps(t, mask_, start, ops_.size());
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    changed_ = mask_.rectangles();
 }
 
 Painter::TextBlock* Painter::textBlock(const TextItem& t, int px) {

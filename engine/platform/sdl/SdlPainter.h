@@ -71,6 +71,20 @@ private:
     void layoutText(const TextItem& t, const Viewport& vp, Fn&& line);
     void paintText(const TextItem& t, const Viewport& vp);
     void paintSurface(const DrawList& list, const Viewport& vp, bool whole);
+    // Surface painting's steps, in the order paintSurface takes them.
+    void rasterVertices(const DrawList& list, const Viewport& vp);
+    void buildOps(const DrawList& list, const Viewport& vp, uint64_t seed);
+    void addMeshOps(const DrawList& list, uint32_t at, const PixelRect& clip);
+    void addTextOp(const TextItem& t, const Viewport& vp, uint32_t at, const PixelRect& clip);
+    void coverTiles(PixelRect r, uint64_t key);
+    bool markChangedTiles(bool whole);
+    size_t keptStart(const DrawList& list, const Viewport& vp, const PixelTarget& t, const PixelRect& screen,
+                     SDL_Color clear);
+    void keepPicture(const DrawList& list, const Viewport& vp, const PixelTarget& t, const PixelRect& screen,
+                     SDL_Color clear, size_t ops);
+    void copyKept(const PixelTarget& t) const;
+    void paintOps(const DrawList& list, const Viewport& vp, const PixelTarget& into, const TileMask& mask,
+                  size_t from, size_t to);
     static void release(TextBlock& b);
     void dropUnused();
 
