@@ -503,22 +503,6 @@ size_t Physics2DWorld::awakeBodyCount() const {
     return n;
 }
 
-void Physics2DWorld::warmBodies(size_t i) const {
-    // Bodies are visited in list order, each reading its Box2D body and its object's pose, mostly cold after
-    // the step or the frame: fetch those a few bodies ahead, the body itself first.
-    const size_t n = bodies_.size();
-    if (i + 4 < n && bodies_[i + 4]) __builtin_prefetch(&bodies_[i + 4]->body_);
-    if (i + 2 < n && bodies_[i + 2]) {
-        const Body2D* ahead = bodies_[i + 2];
-        const char* box = reinterpret_cast<const char*>(ahead->body_);
-        const char* pose = reinterpret_cast<const char*>(&ahead->object().transform());
-        __builtin_prefetch(box);
-        __builtin_prefetch(box + 64);
-        __builtin_prefetch(pose);
-        __builtin_prefetch(pose + 64);
-    }
-}
-
 void Physics2DWorld::syncBeforeStep() {
     compact();
     for (size_t i = 0; i < hinges_.size(); ++i) {
@@ -565,10 +549,7 @@ void Physics2DWorld::syncBeforeStep() {
 
 void Physics2DWorld::writeBack() {
     bool wroteAny = false;  // bodies go parents first: a resting body can only have been carried by one before it
-    const size_t n = bodies_.size();
-    for (size_t i = 0; i < n; ++i) {
-        warmBodies(i);
-        Body2D* b = bodies_[i];
+    for (Body2D* b : bodies_) {
         if (!b) continue;
         b2Body* bb = b->body_;
         const b2BodyType type = bb->GetType();
@@ -683,29 +664,7 @@ void Physics2DWorld::deliver() {
     delivering_ = true;
     snapshotTaken_ = false;
     const uint32_t n = static_cast<uint32_t>(pairs_.size());
-    // A report chases pointers from the pair to the colliders, their objects and the listening components,
-    // mostly cold after the step: fetch each link a few pairs ahead, once the link before it has arrived.
-    auto warm = [&](uint32_t j, int stage) {
-        if (j >= n || !pairs_[j].live) return;
-        for (Collider2D* c : {pairs_[j].a, pairs_[j].b}) {
-            if (stage == 0) {
-                __builtin_prefetch(c);
-                __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
-            } else if (stage == 1) {
-                const char* o = reinterpret_cast<const char*>(&c->object());
-                __builtin_prefetch(o + 128);
-                __builtin_prefetch(o + 192);
-                if (!c->targets_.empty()) __builtin_prefetch(c->targets_.data());
-            } else if (!c->targets_.empty()) {
-                __builtin_prefetch(c->targets_.front());
-                __builtin_prefetch(reinterpret_cast<const char*>(c->targets_.front()) + 64);
-            }
-        }
-    };
     for (uint32_t i = 0; i < n; ++i) {
-        warm(i + 6, 0);
-        warm(i + 3, 1);
-        warm(i + 1, 2);
         if (!pairs_[i].live) continue;
         Pair& p = pairs_[i];
         const bool enter = p.fresh;

@@ -113,7 +113,6 @@ private:
     void writeBack();
     // Returns the change counters of the body's parents (see chainVersion), which the write leaves alone.
     uint32_t writePose(Body2D& b, Vec3 world, float angle);
-    void warmBodies(size_t i) const;
     void deliver();
     bool deliverSide(uint32_t pairIndex, bool sideA, bool enter, bool trigger);
     void snapshotMarks(uint32_t from);
