@@ -8,6 +8,16 @@
 
 namespace engine::sdl {
 
+namespace {
+
+// An item's vertex and index ranges lie inside the list (summed wide, so huge values cannot wrap into range).
+bool validMesh(const DrawItem& item, const DrawList& list) {
+    return item.count > 0 && uint64_t{item.first} + item.count <= list.vertices().size() && item.indexCount > 0 &&
+           uint64_t{item.indexFirst} + item.indexCount <= list.indices().size();
+}
+
+}  // namespace
+
 Fonts& Fonts::instance() {
     static Fonts f;
     return f;
@@ -164,9 +174,7 @@ void Painter::paint(const DrawList& list, const Viewport& vp, bool whole) {
         SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
         SDL_RenderSetClipRect(renderer_, &r);
         if (item.kind == DrawItem::Kind::Triangles) {
-            if (item.count == 0 || item.first + item.count > vs.size() || item.indexCount == 0 ||
-                item.indexFirst + item.indexCount > is.size())
-                continue;
+            if (!validMesh(item, list)) continue;
             verts_.resize(item.count);
             for (uint32_t i = 0; i < item.count; ++i) {
                 const DrawVertex& v = vs[item.first + i];
@@ -237,10 +245,6 @@ inline uint64_t vertexKey(const RasterVertex& v) {
     return (bits(v.x) << 32 | bits(v.y)) ^ (static_cast<uint64_t>(c) * 0xff51afd7ed558ccdull);
 }
 
-inline bool validMesh(const DrawItem& item, const DrawList& list) {
-    return item.count > 0 && item.first + item.count <= list.vertices().size() && item.indexCount > 0 &&
-           item.indexFirst + item.indexCount <= list.indices().size();
-}
 // Whether any marked tile lies under a box (with the pixel an edge may reach), cut to a clip.
 inline bool touched(const TileMask& mask, const PixelRect& clip, float x0, float y0, float x1, float y1) {
     const int px0 = std::max(clip.x0, static_cast<int>(std::floor(std::max(x0, static_cast<float>(clip.x0))))),
