@@ -129,6 +129,7 @@ Component* SceneObject::addComponent(std::unique_ptr<Component> c) { return atta
 void SceneObject::pushComponent(std::unique_ptr<Component> c) {
     componentClasses_.push_back(&c->classInfo());
     components_.push_back(std::move(c));
+    componentsChanged();
 }
 
 void SceneObject::eraseComponent(const Component* c) {
@@ -136,6 +137,7 @@ void SceneObject::eraseComponent(const Component* c) {
         if (components_[i].get() == c) {
             components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
             componentClasses_.erase(componentClasses_.begin() + static_cast<std::ptrdiff_t>(i));
+            componentsChanged();
             return;
         }
 }
@@ -150,7 +152,6 @@ Component* SceneObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     pushComponent(std::move(c));
-    if (++componentsVersion_ == 0) componentsVersion_ = 1;
     if (live_ && activeInHierarchy_ && !marked_) world_.createComponent(raw);
     return raw;
 }

@@ -119,6 +119,9 @@ private:
     // The only ways the list changes, so the classes beside it stay in step.
     void pushComponent(std::unique_ptr<Component> c);
     void eraseComponent(const Component* c);
+    void componentsChanged() {
+        if (++componentsVersion_ == 0) componentsVersion_ = 1;
+    }
     void refreshActive(bool parentActive);
 
     World& world_;

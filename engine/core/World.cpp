@@ -325,9 +325,7 @@ void World::removeMarked() {
         dropComponents(gone);
         for (Component* c : comps) {
             if (c->object_->marked_) continue;
-            SceneObject* owner = c->object_;
-            owner->eraseComponent(c);
-            if (++owner->componentsVersion_ == 0) owner->componentsVersion_ = 1;
+            c->object_->eraseComponent(c);
         }
         auto objs = std::move(markedObjects_);
         markedObjects_.clear();

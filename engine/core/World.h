@@ -224,7 +224,7 @@ private:
     Engine& engine_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> rootOrder_;
-    std::vector<Component*> components_;  // created components in creation order (null once removed)
+    std::vector<Component*> components_;  // created components in creation order
     // The created components whose class has onUpdate or onLateUpdate, in creation order: the frame passes walk
     // these and never touch the rest.
     std::vector<Component*> updaters_;

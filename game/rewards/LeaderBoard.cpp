@@ -16,10 +16,7 @@ void LeaderBoard::describe(engine::ClassBuilder<LeaderBoard>& c) {
 
 void LeaderBoard::onCreate() {
     // A newcomer in a scene loaded later goes with its whole object; the first holder stays.
-    if (!keepFirst(Instance, *this)) {
-        duplicate = true;
-        return;
-    }
+    duplicate = !keepFirst(Instance, *this);
 }
 
 void LeaderBoard::onStart() {

@@ -44,10 +44,7 @@ void adsManager::setKey(const std::string& key) {
 }
 
 void adsManager::onCreate() {
-    if (!keepFirst(Instance, *this)) {
-        duplicate = true;
-        return;
-    }
+    duplicate = !keepFirst(Instance, *this);
 }
 
 void adsManager::onEnable() {
