@@ -73,6 +73,7 @@ public:
     bool mayHandle(ReportHook h) const { return (ignored_ & h) == 0; }
     // True while any of the 2D report hooks may do something.
     bool mayHandleReports() const { return (ignored_ & 15) != 15; }
+    uint8_t handledHooks() const { return static_cast<uint8_t>(~ignored_ & 15); }
 
 private:
     friend class World;

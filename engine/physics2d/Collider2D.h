@@ -94,6 +94,9 @@ private:
     uint64_t listenerStep_ = UINT64_MAX;
     uint32_t targetsVersion_ = 0;  // the object's component-list version the targets were taken at; 0: never
     bool listeners_ = false;
+    // The report hooks some target had not given up on when the targets were taken. A hook's default only ever
+    // adds itself to what a component ignores, so a hook missing here is one no target handles.
+    uint8_t targetHooks_ = 0;
     std::vector<Component*> targets_;
     size_t targetsFrom_ = 0;  // how many components the object had then
     Physics2DWorld* world_ = nullptr;  // while in the world

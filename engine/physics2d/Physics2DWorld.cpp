@@ -548,6 +548,7 @@ void Physics2DWorld::syncBeforeStep() {
 }
 
 void Physics2DWorld::writeBack() {
+    lastParent_ = {};
     bool wroteAny = false;  // bodies go parents first: a resting body can only have been carried by one before it
     for (Body2D* b : bodies_) {
         if (!b) continue;
@@ -612,6 +613,23 @@ bool worldPose(const SceneObject& o, Vec3& pos, Quat& rot, Vec3& scale, int& dep
 
 bool Physics2DWorld::parentPoseOf(const SceneObject& parent, uint32_t chain, Body2D& b) {
     const uint32_t slot = parent.handleSlot();
+    LastParent& last = lastParent_;
+    if (last.slot == slot && last.generation == parent.handleGeneration() && last.chain == chain) {
+        // Nothing but this write-back's own writes ran since, and each of those moves a chain version.
+        b.parentPosition_ = last.position;
+        b.parentRotation_ = last.rotation;
+        b.parentScale_ = last.scale;
+        b.parentDepth_ = last.depth;
+        return true;
+    }
+    if (!parentPoseFromChain(parent, chain, b)) return false;
+    last = {slot, parent.handleGeneration(), chain, b.parentDepth_, b.parentPosition_, b.parentRotation_,
+            b.parentScale_};
+    return true;
+}
+
+bool Physics2DWorld::parentPoseFromChain(const SceneObject& parent, uint32_t chain, Body2D& b) {
+    const uint32_t slot = parent.handleSlot();
     const ParentPose* kept = slot < parentPoses_.size() ? &parentPoses_[slot] : nullptr;
     const SceneObject* grand = parent.parent();
     const Transform& t = parent.transform();
@@ -646,7 +664,8 @@ uint32_t Physics2DWorld::writePose(Body2D& b, Vec3 world, float angle) {
         }
         b.parentVersion_ = pv;
         const uint32_t slot = b.object().handleSlot();
-        if (slot < parentPoses_.size())
+        // Kept for bodies further down only, so an object with no children keeps nothing.
+        if (slot < parentPoses_.size() && !b.object().children().empty())
             parentPoses_[slot] = {b.object().handleGeneration(), parent->handleSlot(), parent->handleGeneration(),
                                   pv, b.parentDepth_, b.parentPosition_, b.parentRotation_, b.parentScale_};
     }
@@ -665,15 +684,20 @@ void Physics2DWorld::deliver() {
     snapshotTaken_ = false;
     const uint32_t n = static_cast<uint32_t>(pairs_.size());
     for (uint32_t i = 0; i < n; ++i) {
-        if (!pairs_[i].live) continue;
+        // No pair is added during a delivery (pairs begin only inside Box2D's step), so this stays in place.
         Pair& p = pairs_[i];
+        if (!p.live) continue;
         const bool enter = p.fresh;
         p.fresh = false;
         const bool toA = p.a->hasListeners(steps_);
         const bool toB = p.b->hasListeners(steps_);
         if (!toA && !toB) continue;
-        if (toA) deliverSide(i, true, enter, p.trigger);
-        if (toB) deliverSide(i, false, enter, p.trigger);
+        if (!snapshotTaken_) snapshotMarks(i);
+        const Component::ReportHook hook = p.trigger ? (enter ? Component::kTriggerEnter : Component::kTriggerStay)
+                                                     : (enter ? Component::kContactEnter : Component::kContactStay);
+        const bool marks = !noneMarked_;
+        if (toA) deliverSide(p, {p.a, p.b, marks && p.aMarked, marks && p.bMarked}, hook);
+        if (toB) deliverSide(p, {p.b, p.a, marks && p.bMarked, marks && p.aMarked}, hook);
     }
     delivering_ = false;
 }
@@ -706,72 +730,63 @@ const std::vector<Component*>& Collider2D::findReportTargets() {
     const auto& comps = obj.components();
     targetsFrom_ = comps.size();
     targets_.clear();
+    targetHooks_ = 0;
     for (auto& c : comps) {
         // The engine's own physics classes ignore reports; anything else (a class derived from them included,
         // which has a class description of its own) may listen until its hooks' defaults have run.
         const ClassInfo* info = &c->classInfo();
         if (info != &Body2D::staticClass() && info != &BoxCollider::staticClass() &&
             info != &CircleCollider::staticClass() && info != &PolygonCollider::staticClass() &&
-            info != &CapsuleCollider::staticClass() && info != &Hinge2D::staticClass() && c->mayHandleReports())
+            info != &CapsuleCollider::staticClass() && info != &Hinge2D::staticClass() && c->mayHandleReports()) {
             targets_.push_back(c.get());
+            targetHooks_ |= c->handledHooks();
+        }
     }
     return targets_;
 }
 
-bool Physics2DWorld::deliverSide(uint32_t i, bool sideA, bool enter, bool trigger) {
-    // No pair is added during a delivery (pairs begin only inside Box2D's step), so this stays in place.
-    Pair& p = pairs_[i];
-    Collider2D* self = sideA ? p.a : p.b;
-    if (!snapshotTaken_) snapshotMarks(i);
-    Collider2D* other = sideA ? p.b : p.a;
-    const bool selfMarked = !noneMarked_ && (sideA ? p.aMarked : p.bMarked);
-    const bool otherMarked = !noneMarked_ && (sideA ? p.bMarked : p.aMarked);
+void Physics2DWorld::deliverSide(const Pair& p, const Side& side, Component::ReportHook hook) {
+    Collider2D* self = side.self;
+    Collider2D* other = side.other;
+    SceneObject& obj = self->object();
+    SceneObject& otherObj = other->object();
     // A collider disabled or destroyed by an earlier handler of this delivery gets and causes no more reports.
     auto stillOn = [&] {
-        return p.live && self->world_ && other->world_ && (selfMarked || !self->object().isMarkedForDestroy()) &&
-               (otherMarked || !other->object().isMarkedForDestroy());
+        return p.live && self->world_ && other->world_ && (side.selfMarked || !obj.isMarkedForDestroy()) &&
+               (side.otherMarked || !otherObj.isMarkedForDestroy()) && obj.activeInHierarchy();
     };
-    if (!stillOn()) return false;
-    SceneObject& obj = self->object();
-    Contact2D c;
-    c.collider = other;
-    c.body = other->body_;
-    c.object = &other->object();
-    c.bodyObject = c.body ? other->bodyObject_ : c.object;
-    c.ownCollider = self;
-    c.ownBody = self->body_;
-    c.isTrigger = trigger;
-    const Component::ReportHook hook = trigger ? (enter ? Component::kTriggerEnter : Component::kTriggerStay)
-                                               : (enter ? Component::kContactEnter : Component::kContactStay);
+    if (!stillOn()) return;
+    // Only the components that may handle reports; the rest would do nothing. A handler cannot remove components
+    // before the end of the frame, but it may add some: those come after the targets, as in the object's list.
+    const std::vector<Component*>& targets = self->reportTargets();
+    if (!(self->targetHooks_ & hook)) return;  // nothing runs, so nothing can be added either
+    const Contact2D c{other, other->body_, &otherObj, other->body_ ? other->bodyObject_ : &otherObj, self,
+                      self->body_, p.trigger};
+    bool checked = true;   // nothing has run since stillOn() last said yes
     bool learned = false;  // a hook's default ran: the object's listeners are worked out again next step
-    bool completed = true;
     // Calls a component, in the object's order; false when the delivery stops before it.
     auto call = [&](Component* comp) {
-        if (!stillOn() || !obj.activeInHierarchy()) return completed = false;
+        if (!checked && !stillOn()) return false;
         // Passing over a component whose default hook ran changes nothing: that default does nothing else.
         if (!comp->isCreated() || !comp->mayHandle(hook)) return true;
-        if (trigger) {
-            if (enter) comp->onTriggerEnter(c);
-            else comp->onTriggerStay(c);
-        } else {
-            if (enter) comp->onContactEnter(c);
-            else comp->onContactStay(c);
+        checked = false;
+        switch (hook) {
+            case Component::kContactEnter: comp->onContactEnter(c); break;
+            case Component::kContactStay: comp->onContactStay(c); break;
+            case Component::kTriggerEnter: comp->onTriggerEnter(c); break;
+            case Component::kTriggerStay: comp->onTriggerStay(c); break;
         }
         if (!comp->mayHandle(hook)) learned = true;
         return true;
     };
-    // Only the components that may handle reports; the rest would do nothing. A handler cannot remove components
-    // before the end of the frame, but it may add some: those come after the targets, as in the object's list.
-    const std::vector<Component*>& targets = self->reportTargets();
     const size_t from = self->targetsFrom_, count = targets.size();
-    if (!obj.activeInHierarchy()) completed = false;
-    for (size_t k = 0; k < count && completed; ++k) call(targets[k]);
-    if (obj.componentsVersion() != self->targetsVersion_) {
+    bool completed = true;
+    for (size_t k = 0; k < count && completed; ++k) completed = call(targets[k]);
+    if (completed && obj.componentsVersion() != self->targetsVersion_) {
         const auto& comps = obj.components();
-        for (size_t k = from; k < comps.size() && completed; ++k) call(comps[k].get());
+        for (size_t k = from; k < comps.size() && completed; ++k) completed = call(comps[k].get());
     }
     if (learned) self->targetsVersion_ = 0;
-    return completed;
 }
 
 // ---- queries ---------------------------------------------------------------------------------------------------

@@ -114,7 +114,12 @@ private:
     // Returns the change counters of the body's parents (see chainVersion), which the write leaves alone.
     uint32_t writePose(Body2D& b, Vec3 world, float angle);
     void deliver();
-    bool deliverSide(uint32_t pairIndex, bool sideA, bool enter, bool trigger);
+    struct Side {
+        Collider2D* self;
+        Collider2D* other;
+        bool selfMarked, otherMarked;  // marked before the delivery began
+    };
+    void deliverSide(const Pair& p, const Side& side, Component::ReportHook hook);
     void snapshotMarks(uint32_t from);
 
     Engine& engine_;
@@ -147,7 +152,16 @@ private:
         Vec3 scale{};
     };
     std::vector<ParentPose> parentPoses_;
+    // The last parent pose worked out in this write-back: the hinged parts of one piece share their parent.
+    struct LastParent {
+        uint32_t slot = UINT32_MAX, generation = 0, chain = 0;
+        int depth = 0;
+        Vec3 position{};
+        Quat rotation{};
+        Vec3 scale{};
+    } lastParent_;
     bool parentPoseOf(const SceneObject& parent, uint32_t chain, Body2D& b);
+    bool parentPoseFromChain(const SceneObject& parent, uint32_t chain, Body2D& b);
 
     std::vector<Pair> pairs_;
     std::vector<uint32_t> freePairs_;

@@ -243,3 +243,18 @@ TEST_F(Physics2DReports, ReportsReachOnlyComponentsThatHandleThemInTheSameOrder)
     EXPECT_FALSE(first->mayHandle(Component::kContactEnter));
     EXPECT_TRUE(quiet->mayHandle(Component::kTriggerStay)) << "no trigger came, so nothing is known of it";
 }
+
+TEST_F(Physics2DReports, ComponentAddedAfterTheOthersGaveUpAHookHearsIt) {
+    floor();
+    SceneObject* b = one(R"({"name": "Box", "position": [0, 0.6, 0],
+                             "components": [{"type": "Body2D"}, {"type": "BoxCollider"}]})");
+    auto* quiet = b->addComponent<Quiet>();
+    steps(10);
+    ASSERT_FALSE(quiet->mayHandle(Component::kContactStay)) << "no component left that hears stays";
+    std::vector<std::string> log;
+    auto* late = b->addComponent<StayLogger>();
+    late->log = &log;
+    late->tag = "late";
+    steps(10);
+    EXPECT_GE(log.size(), 9u) << "the new component is looked at, though nothing on the object heard stays before";
+}
