@@ -358,12 +358,6 @@ const MethodInfo* ClassInfo::method(std::string_view n, int arity) const {
     return nullptr;
 }
 
-bool ClassInfo::isA(const ClassInfo& other) const {
-    for (const ClassInfo* c = this; c; c = c->base)
-        if (c == &other) return true;
-    return false;
-}
-
 bool ClassInfo::readField(Component* c, std::string_view fieldName, const Json& j, ReadContext& ctx) const {
     const FieldInfo* f = field(fieldName);
     if (!f) {

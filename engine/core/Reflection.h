@@ -426,7 +426,12 @@ public:
     const FieldInfo* field(std::string_view n) const;
     // arity -1: any; the first registered method of that name that takes `arity` arguments.
     const MethodInfo* method(std::string_view n, int arity = -1) const;
-    bool isA(const ClassInfo& other) const;
+    // Inline: component lookups by class ask it for every component they pass.
+    bool isA(const ClassInfo& other) const {
+        for (const ClassInfo* c = this; c; c = c->base)
+            if (c == &other) return true;
+        return false;
+    }
 
     // Helpers over `self`.
     bool readField(Component* c, std::string_view fieldName, const Json& j, ReadContext& ctx) const;

@@ -9,29 +9,22 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
-    if (cached(kHavePosition)) return cache_.position;
+Vec3 Transform::computePosition() const {
     const Transform* p = parent();
     const Vec3 v = p ? p->transformPoint(localPosition_) : localPosition_;
     return cache(kHavePosition).position = v;
 }
 
-Quat Transform::rotation() const {
-    if (cached(kHaveRotation)) return cache_.rotation;
+Quat Transform::computeRotation() const {
     const Transform* p = parent();
     const Quat q = p ? (p->rotation() * localRotation_).normalized() : localRotation_;
     return cache(kHaveRotation).rotation = q;
 }
 
-Vec3 Transform::lossyScale() const {
-    if (cached(kHaveScale)) return cache_.scale;
+Vec3 Transform::computeScale() const {
     const Transform* p = parent();
     const Vec3 v = p ? Vec3::scale(p->lossyScale(), localScale_) : localScale_;
     return cache(kHaveScale).scale = v;
-}
-
-Vec3 Transform::transformPoint(Vec3 local) const {
-    return position() + rotation().rotate(Vec3::scale(local, lossyScale()));
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {

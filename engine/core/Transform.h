@@ -24,9 +24,10 @@ public:
     void setLocalRotation(Quat q) { localRotation_ = q.normalized(); touch(); }
     void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
 
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossyScale() const;
+    // The kept world values are read inline; only working one out again is a call.
+    Vec3 position() const { return cached(kHavePosition) ? cache_.position : computePosition(); }
+    Quat rotation() const { return cached(kHaveRotation) ? cache_.rotation : computeRotation(); }
+    Vec3 lossyScale() const { return cached(kHaveScale) ? cache_.scale : computeScale(); }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     void setPositionAndRotation(Vec3 world, Quat rot);
@@ -35,7 +36,11 @@ public:
     Vec3 localEulerAngles() const { return localRotation_.eulerDegrees(); }
     void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
 
-    Vec3 transformPoint(Vec3 local) const;
+    Vec3 transformPoint(Vec3 local) const {
+        if (cache_.epoch == epoch_ && cache_.have == kHaveAll)
+            return cache_.position + cache_.rotation.rotate(Vec3::scale(local, cache_.scale));
+        return position() + rotation().rotate(Vec3::scale(local, lossyScale()));
+    }
     Vec3 inverseTransformPoint(Vec3 world) const;
     Vec3 transformDirection(Vec3 local) const { return rotation().rotate(local); }
     Vec3 up() const { return rotation().rotate({0, 1, 0}); }
@@ -54,7 +59,10 @@ private:
         ++version_;
         ++epoch_;
     }
-    enum : uint8_t { kHavePosition = 1, kHaveRotation = 2, kHaveScale = 4 };
+    enum : uint8_t { kHavePosition = 1, kHaveRotation = 2, kHaveScale = 4, kHaveAll = 7 };
+    Vec3 computePosition() const;
+    Quat computeRotation() const;
+    Vec3 computeScale() const;
     struct WorldCache {
         uint64_t epoch = 0;
         uint8_t have = 0;

@@ -134,6 +134,23 @@ private:
     void forgetWorld();  // the world went away first
     Vec2 lockVelocity(Vec2 v) const;
 
+    // What every step reads and writes, first and together; the settings after.
+    b2Body* body_ = nullptr;
+    uint32_t syncedVersion_ = 0;   // the object's world version when body and object last agreed
+    float lastX_ = 0, lastY_ = 0, lastZ_ = 0, lastAngle_ = 0;  // the pose last written or read
+    Constraints2D constraints_ = Constraints2D::None;
+    uint32_t parentVersion_ = 0;      // the parent's pose below, while its chain version is this
+    float anchorX_ = 0, anchorY_ = 0;  // where frozen axes are held during a step
+    Vec3 parentPosition_{};
+    Quat parentRotation_{};
+    Vec3 parentScale_{1, 1, 1};
+    int parentDepth_ = 0;  // objects on the parent's chain
+
+    Physics2DWorld* world_ = nullptr;
+    std::vector<Collider2D*> colliders_;
+    uint32_t index_ = UINT32_MAX;  // in the world's body list
+    int depth_ = 0;                // parents step before children when poses are written back
+
     BodyType2D bodyType_ = BodyType2D::Dynamic;
     bool simulated_ = true;
     float gravityScale_ = 1;
@@ -143,23 +160,8 @@ private:
     float angularDrag_ = 0.05f;
     Vec2 velocity_{};
     float angularVelocity_ = 0;
-    Constraints2D constraints_ = Constraints2D::None;
     bool sleepingAllowed_ = true;
     bool bullet_ = false;
-
-    Physics2DWorld* world_ = nullptr;
-    b2Body* body_ = nullptr;
-    std::vector<Collider2D*> colliders_;
-    uint32_t index_ = UINT32_MAX;  // in the world's body list
-    int depth_ = 0;                // parents step before children when poses are written back
-    uint32_t syncedVersion_ = 0;   // the object's world version when body and object last agreed
-    float lastX_ = 0, lastY_ = 0, lastZ_ = 0, lastAngle_ = 0;  // the pose last written or read
-    float anchorX_ = 0, anchorY_ = 0;  // where frozen axes are held during a step
-    uint32_t parentVersion_ = 0;      // the parent's pose below, while its chain version is this
-    Vec3 parentPosition_{};
-    Quat parentRotation_{};
-    Vec3 parentScale_{1, 1, 1};
-    int parentDepth_ = 0;  // objects on the parent's chain
 };
 
 }  // namespace engine

@@ -89,6 +89,10 @@ private:
         return targetsVersion_ == object().componentsVersion() ? targets_ : findReportTargets();
     }
     const std::vector<Component*>& findReportTargets();
+    // False only when the targets are current and none of them handles the hook.
+    bool mayHear(Component::ReportHook hook) const {
+        return (targetHooks_ & hook) || targetsVersion_ != object().componentsVersion();
+    }
 
     // Read for every touching pair each step: kept together.
     uint64_t listenerStep_ = UINT64_MAX;

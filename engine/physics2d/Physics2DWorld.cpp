@@ -689,12 +689,12 @@ void Physics2DWorld::deliver() {
         if (!p.live) continue;
         const bool enter = p.fresh;
         p.fresh = false;
-        const bool toA = p.a->hasListeners(steps_);
-        const bool toB = p.b->hasListeners(steps_);
-        if (!toA && !toB) continue;
-        if (!snapshotTaken_) snapshotMarks(i);
         const Component::ReportHook hook = p.trigger ? (enter ? Component::kTriggerEnter : Component::kTriggerStay)
                                                      : (enter ? Component::kContactEnter : Component::kContactStay);
+        const bool toA = p.a->hasListeners(steps_) && p.a->mayHear(hook);
+        const bool toB = p.b->hasListeners(steps_) && p.b->mayHear(hook);
+        if (!toA && !toB) continue;
+        if (!snapshotTaken_) snapshotMarks(i);
         const bool marks = !noneMarked_;
         if (toA) deliverSide(p, {p.a, p.b, marks && p.aMarked, marks && p.bMarked}, hook);
         if (toB) deliverSide(p, {p.b, p.a, marks && p.bMarked, marks && p.aMarked}, hook);
@@ -762,14 +762,14 @@ void Physics2DWorld::deliverSide(const Pair& p, const Side& side, Component::Rep
     if (!(self->targetHooks_ & hook)) return;  // nothing runs, so nothing can be added either
     const Contact2D c{other, other->body_, &otherObj, other->body_ ? other->bodyObject_ : &otherObj, self,
                       self->body_, p.trigger};
-    bool checked = true;   // nothing has run since stillOn() last said yes
+    bool ran = false;      // a handler ran since stillOn() last said yes
     bool learned = false;  // a hook's default ran: the object's listeners are worked out again next step
     // Calls a component, in the object's order; false when the delivery stops before it.
     auto call = [&](Component* comp) {
-        if (!checked && !stillOn()) return false;
+        if (ran && !stillOn()) return false;
         // Passing over a component whose default hook ran changes nothing: that default does nothing else.
         if (!comp->isCreated() || !comp->mayHandle(hook)) return true;
-        checked = false;
+        ran = true;
         switch (hook) {
             case Component::kContactEnter: comp->onContactEnter(c); break;
             case Component::kContactStay: comp->onContactStay(c); break;
@@ -779,12 +779,14 @@ void Physics2DWorld::deliverSide(const Pair& p, const Side& side, Component::Rep
         if (!comp->mayHandle(hook)) learned = true;
         return true;
     };
-    const size_t from = self->targetsFrom_, count = targets.size();
+    const size_t from = self->targetsFrom_;
     bool completed = true;
-    for (size_t k = 0; k < count && completed; ++k) completed = call(targets[k]);
+    for (Component* comp : targets)
+        if (!(completed = call(comp))) break;
     if (completed && obj.componentsVersion() != self->targetsVersion_) {
         const auto& comps = obj.components();
-        for (size_t k = from; k < comps.size() && completed; ++k) completed = call(comps[k].get());
+        for (size_t k = from; k < comps.size(); ++k)
+            if (!call(comps[k].get())) break;
     }
     if (learned) self->targetsVersion_ = 0;
 }
