@@ -236,12 +236,12 @@ void AnimationController::fire(const ClipEvent& e, const AnimationClip& clip) {
     std::vector<Ref<Component>> many;
     const auto& comps = object().components();
     const size_t n = comps.size();
-    if (n > kInline) many.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        if (n > kInline) many.emplace_back(comps[i].get());
-        else few[i] = comps[i].get();
+    Ref<Component>* receivers = few;
+    if (n > kInline) {
+        many.resize(n);
+        receivers = many.data();
     }
-    const Ref<Component>* receivers = n > kInline ? many.data() : few;
+    for (size_t i = 0; i < n; ++i) receivers[i] = comps[i].get();
     bool any = false;
     for (size_t i = 0; i < n; ++i) {
         Component* c = receivers[i].get();

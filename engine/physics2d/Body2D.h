@@ -49,6 +49,14 @@ struct Reflect<Constraints2D> {
     static const TypeDesc& desc();
 };
 
+// An object's world pose as a walk up its parent chain works it out, and how many objects that chain holds.
+struct ChainPose {
+    Vec3 position{};
+    Quat rotation{};
+    Vec3 scale{1, 1, 1};
+    int depth = 0;
+};
+
 // A 2D rigid body on its object. Colliders on the object and below it (down to the next body) are its shapes.
 // The body's origin is the object's world position and its angle the object's rotation about z.
 class Body2D final : public Component {
@@ -141,10 +149,7 @@ private:
     Constraints2D constraints_ = Constraints2D::None;
     uint32_t parentVersion_ = 0;      // the parent's pose below, while its chain version is this
     float anchorX_ = 0, anchorY_ = 0;  // where frozen axes are held during a step
-    Vec3 parentPosition_{};
-    Quat parentRotation_{};
-    Vec3 parentScale_{1, 1, 1};
-    int parentDepth_ = 0;  // objects on the parent's chain
+    ChainPose parentPose_;  // the parent's, while its chain version is parentVersion_
 
     Physics2DWorld* world_ = nullptr;
     std::vector<Collider2D*> colliders_;

@@ -588,7 +588,7 @@ void Physics2DWorld::writeBack() {
 namespace {
 
 // An object's world pose, worked out as Transform does but in one walk up the chain; `depth` counts the chain.
-bool worldPose(const SceneObject& o, Vec3& pos, Quat& rot, Vec3& scale, int& depth) {
+bool worldPose(const SceneObject& o, ChainPose& out) {
     const SceneObject* chain[32];
     int n = 0;
     for (const SceneObject* s = &o; s; s = s->parent()) {
@@ -596,16 +596,16 @@ bool worldPose(const SceneObject& o, Vec3& pos, Quat& rot, Vec3& scale, int& dep
         chain[n++] = s;
     }
     const Transform& top = chain[n - 1]->transform();
-    pos = top.localPosition();
-    rot = top.localRotation();
-    scale = top.localScale();
+    Vec3 pos = top.localPosition();
+    Quat rot = top.localRotation();
+    Vec3 scale = top.localScale();
     for (int i = n - 2; i >= 0; --i) {
         const Transform& t = chain[i]->transform();
         pos = pos + rot.rotate(Vec3::scale(t.localPosition(), scale));
         rot = (rot * t.localRotation()).normalized();
         scale = Vec3::scale(scale, t.localScale());
     }
-    depth = n;
+    out = {pos, rot, scale, n};
     return true;
 }
 
@@ -616,15 +616,11 @@ bool Physics2DWorld::parentPoseOf(const SceneObject& parent, uint32_t chain, Bod
     LastParent& last = lastParent_;
     if (last.slot == slot && last.generation == parent.handleGeneration() && last.chain == chain) {
         // Nothing but this write-back's own writes ran since, and each of those moves a chain version.
-        b.parentPosition_ = last.position;
-        b.parentRotation_ = last.rotation;
-        b.parentScale_ = last.scale;
-        b.parentDepth_ = last.depth;
+        b.parentPose_ = last.pose;
         return true;
     }
     if (!parentPoseFromChain(parent, chain, b)) return false;
-    last = {slot, parent.handleGeneration(), chain, b.parentDepth_, b.parentPosition_, b.parentRotation_,
-            b.parentScale_};
+    last = {slot, parent.handleGeneration(), chain, b.parentPose_};
     return true;
 }
 
@@ -633,17 +629,16 @@ bool Physics2DWorld::parentPoseFromChain(const SceneObject& parent, uint32_t cha
     const ParentPose* kept = slot < parentPoses_.size() ? &parentPoses_[slot] : nullptr;
     const SceneObject* grand = parent.parent();
     const Transform& t = parent.transform();
-    if (kept && grand && kept->generation == parent.handleGeneration() && kept->depth < 32 &&
+    if (kept && grand && kept->generation == parent.handleGeneration() && kept->pose.depth < 32 &&
         kept->parentSlot == grand->handleSlot() && kept->parentGeneration == grand->handleGeneration() &&
         kept->chain + t.version() == chain) {
         // The walk's last step, from where the parent's own body left it.
-        b.parentPosition_ = kept->position + kept->rotation.rotate(Vec3::scale(t.localPosition(), kept->scale));
-        b.parentRotation_ = (kept->rotation * t.localRotation()).normalized();
-        b.parentScale_ = Vec3::scale(kept->scale, t.localScale());
-        b.parentDepth_ = kept->depth + 1;
+        const ChainPose& k = kept->pose;
+        b.parentPose_ = {k.position + k.rotation.rotate(Vec3::scale(t.localPosition(), k.scale)),
+                     (k.rotation * t.localRotation()).normalized(), Vec3::scale(k.scale, t.localScale()), k.depth + 1};
         return true;
     }
-    return worldPose(parent, b.parentPosition_, b.parentRotation_, b.parentScale_, b.parentDepth_);
+    return worldPose(parent, b.parentPose_);
 }
 
 uint32_t Physics2DWorld::writePose(Body2D& b, Vec3 world, float angle) {
@@ -667,11 +662,11 @@ uint32_t Physics2DWorld::writePose(Body2D& b, Vec3 world, float angle) {
         // Kept for bodies further down only, so an object with no children keeps nothing.
         if (slot < parentPoses_.size() && !b.object().children().empty())
             parentPoses_[slot] = {b.object().handleGeneration(), parent->handleSlot(), parent->handleGeneration(),
-                                  pv, b.parentDepth_, b.parentPosition_, b.parentRotation_, b.parentScale_};
+                                  pv, b.parentPose_};
     }
-    const Quat inv = b.parentRotation_.conjugate();
-    const Vec3 d = inv.rotate(world - b.parentPosition_);
-    const Vec3& s = b.parentScale_;
+    const Quat inv = b.parentPose_.rotation.conjugate();
+    const Vec3 d = inv.rotate(world - b.parentPose_.position);
+    const Vec3& s = b.parentPose_.scale;
     auto safe = [](float v, float k) { return k != 0 ? v / k : 0.0f; };
     t.setLocalPosition({safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)});
     t.setLocalRotation(inv * rot);

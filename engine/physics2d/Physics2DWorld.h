@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/physics2d/Body2D.h"
 #include "engine/physics2d/Physics2D.h"
 
 class b2Body;
@@ -143,22 +144,16 @@ private:
     // further down (a hinged part of a piece) takes its own parent's pose one step from there instead of walking
     // the whole chain again. The same arithmetic in the same order as that walk: the same bits.
     struct ParentPose {
-        uint32_t generation = 0;               // the object's, 0: nothing kept
+        uint32_t generation = 0;  // the object's, 0: nothing kept
         uint32_t parentSlot = 0, parentGeneration = 0;
-        uint32_t chain = 0;                    // the parent's chain version the pose is for
-        int depth = 0;                         // objects on the parent's chain
-        Vec3 position{};
-        Quat rotation{};
-        Vec3 scale{};
+        uint32_t chain = 0;       // the parent's chain version the pose is for
+        ChainPose pose;
     };
     std::vector<ParentPose> parentPoses_;
     // The last parent pose worked out in this write-back: the hinged parts of one piece share their parent.
     struct LastParent {
         uint32_t slot = UINT32_MAX, generation = 0, chain = 0;
-        int depth = 0;
-        Vec3 position{};
-        Quat rotation{};
-        Vec3 scale{};
+        ChainPose pose;
     } lastParent_;
     bool parentPoseOf(const SceneObject& parent, uint32_t chain, Body2D& b);
     bool parentPoseFromChain(const SceneObject& parent, uint32_t chain, Body2D& b);

@@ -16,11 +16,8 @@ void CurrencyManager::describe(engine::ClassBuilder<CurrencyManager>& c) {
 }
 
 void CurrencyManager::onCreate() {
-    if (!keepFirst(Instance, *this)) {
-        duplicate = true;
-        return;
-    }
-    engine::keepAlive(&object());
+    duplicate = !keepFirst(Instance, *this);
+    if (!duplicate) engine::keepAlive(&object());
 }
 
 void CurrencyManager::onStart() {
