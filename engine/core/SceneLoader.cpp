@@ -219,6 +219,7 @@ SceneObject* SceneLoader::buildObject(World& world, const Json& data, SceneObjec
         if (parent) {
             o->parent_ = parent;
             Transform::hierarchyChanged();
+            SceneObject::childrenChanged();
             parent->children_.push_back(o);
         } else {
             out.roots.push_back(o);

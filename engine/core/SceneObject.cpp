@@ -44,6 +44,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     }
     parent_ = parent;
     Transform::hierarchyChanged();
+    childrenChanged();
     if (parent_) {
         parent_->children_.push_back(this);
         sceneHandle_ = parent_->sceneHandle_;

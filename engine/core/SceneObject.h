@@ -20,7 +20,10 @@ public:
 
     World& world() const { return world_; }
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string n) {
+        name_ = std::move(n);
+        childrenChanged();
+    }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
@@ -41,6 +44,17 @@ public:
 
     // A direct child by name, or a descendant by a path "a/b/c" (first match at each level).
     SceneObject* child(std::string_view name) const;
+    // For a caller asking every frame: what child(name) found, kept while no object anywhere gained, lost or
+    // renamed a child. One memo per name.
+    struct ChildMemo {
+        const SceneObject* parent = nullptr;
+        uint64_t epoch = 0;
+        SceneObject* found = nullptr;
+    };
+    SceneObject* child(std::string_view name, ChildMemo& memo) const {
+        if (memo.parent != this || memo.epoch != childrenEpoch_) memo = {this, childrenEpoch_, child(name)};
+        return memo.found;
+    }
     SceneObject* find(std::string_view path) const;
     // Path from the root of its tree, names joined with '/'. Where siblings share a name, the second and later
     // carry their place among them ("Container/Unu#2"); the first carries none, so its path stays as it was.
@@ -58,6 +72,12 @@ public:
     // The first component of class `info` or of a class described as derived from it. Reads the classes kept
     // beside the list, not the components themselves: the per-frame walks over many pieces stay in few lines.
     Component* componentOfClass(const ClassInfo& info) const;
+    // The first component of exactly that class: for a class nothing derives from, the same answer sooner.
+    Component* componentOfExactClass(const ClassInfo& info) const {
+        for (size_t i = 0; i < componentClasses_.size(); ++i)
+            if (componentClasses_[i] == &info) return components_[i].get();
+        return nullptr;
+    }
 
     template <class T>
     T* getComponent() const {
@@ -122,6 +142,9 @@ private:
     void componentsChanged() {
         if (++componentsVersion_ == 0) componentsVersion_ = 1;
     }
+    // Every change of any children_ list, or of a name, calls this.
+    static void childrenChanged() { ++childrenEpoch_; }
+    static inline uint64_t childrenEpoch_ = 1;
     void refreshActive(bool parentActive);
 
     World& world_;

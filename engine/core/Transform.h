@@ -53,6 +53,8 @@ public:
     uint32_t worldVersion() const;
     // An object's parent was set: every kept world pose is dropped.
     static void hierarchyChanged() { ++epoch_; }
+    // Moves on every change of any transform or of the hierarchy: while it stands still, no pose or version did.
+    static uint64_t epoch() { return epoch_; }
 
 private:
     void touch() {

@@ -20,6 +20,7 @@ SceneObject* World::createObject(std::string name, SceneObject* parent) {
     if (parent) {
         o->parent_ = parent;
         Transform::hierarchyChanged();
+        SceneObject::childrenChanged();
         parent->children_.push_back(o);
     } else {
         rootOrder_.push_back(o);
@@ -63,6 +64,7 @@ SceneObject* World::instantiate(const Prefab& p, const Vec3* position, const Qua
     if (parent) {
         root->parent_ = parent;
         Transform::hierarchyChanged();
+        SceneObject::childrenChanged();
         parent->children_.push_back(root);
         if (position) root->transform().setPosition(*position);
         if (rotation) root->transform().setRotation(*rotation);
@@ -91,6 +93,7 @@ SceneObject* World::clone(SceneObject& original, Vec3 position, Quat rotation, S
         if (dstParent) {
             o->parent_ = dstParent;
             Transform::hierarchyChanged();
+            SceneObject::childrenChanged();
             dstParent->children_.push_back(o);
         }
         for (auto& c : src.components_) {
@@ -120,6 +123,7 @@ SceneObject* World::clone(SceneObject& original, Vec3 position, Quat rotation, S
     if (parent) {
         root->parent_ = parent;
         Transform::hierarchyChanged();
+        SceneObject::childrenChanged();
         parent->children_.push_back(root);
         root->transform_.setPosition(position);
         root->transform_.setRotation(rotation);
@@ -271,6 +275,7 @@ void World::removeObjects(const std::vector<SceneObject*>& doomed) {
     for (auto* o : doomed)
         for (size_t i = 0; i < o->components_.size(); ++i) finishComponent(o->components_[i].get());
     std::vector<Component*> gone;
+    if (!doomed.empty()) SceneObject::childrenChanged();
     for (auto* o : doomed) {
         if (o->parent_ && !o->parent_->marked_) {
             auto& siblings = o->parent_->children_;

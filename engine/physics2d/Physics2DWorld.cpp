@@ -511,9 +511,21 @@ void Physics2DWorld::syncBeforeStep() {
         if (!h->joint_) h->tryLink();
         else if (h->connectedBody.identity() != h->linkedTo_) h->relink();
     }
+    // Bodies under one parent come in runs (pieces in their container, the parts of one piece): the parent's
+    // chain is walked once per run, and again only if something moved a transform in between.
+    const SceneObject* lastParent = nullptr;
+    uint64_t lastEpoch = 0;
+    uint32_t lastChain = 0;
     for (Body2D* b : bodies_) {
         b2Body* bb = b->body_;
-        const uint32_t v = chainVersion(b->object(), nullptr);
+        const SceneObject& o = b->object();
+        const SceneObject* parent = o.parent();
+        if (parent != lastParent || Transform::epoch() != lastEpoch) {
+            lastParent = parent;
+            lastEpoch = Transform::epoch();
+            lastChain = parent ? chainVersion(*parent, nullptr) : 0;
+        }
+        const uint32_t v = o.transform().version() + lastChain;
         if (v != b->syncedVersion_) {
             // Moved by code (or a non-dynamic body under something that moved): the object leads.
             b->pullPose();
@@ -582,7 +594,26 @@ void Physics2DWorld::writeBack() {
         b->lastAngle_ = a;
         // Writing the object leaves its parents alone: its chain is its own counter plus theirs.
         b->syncedVersion_ = b->transform().version() + parentChain;
+        const uint32_t slot = b->object().handleSlot();
+        if (slot < parentPoses_.size()) {
+            ParentPose& k = parentPoses_[slot];
+            k.writtenAt = steps_;
+            k.writtenVersion = b->transform().version();
+            k.writtenChain = b->syncedVersion_;
+        }
     }
+}
+
+uint32_t Physics2DWorld::parentChainVersion(const SceneObject& parent) const {
+    // A parent with a body was written earlier in this write-back, since bodies go parents first. Only writes
+    // run here, and none of them touches the parent's ancestors after it, so its chain is as its write left it.
+    // Unless this step's order is stale (a body changed depth in the sync), or the object was written twice.
+    const uint32_t slot = parent.handleSlot();
+    if (!bodyOrderDirty_ && slot < parentPoses_.size()) {
+        const ParentPose& k = parentPoses_[slot];
+        if (k.writtenAt == steps_ && k.writtenVersion == parent.transform().version()) return k.writtenChain;
+    }
+    return chainVersion(parent, nullptr);
 }
 
 namespace {
@@ -651,7 +682,7 @@ uint32_t Physics2DWorld::writePose(Body2D& b, Vec3 world, float angle) {
         return 0;
     }
     // The parent's pose is kept between steps while it does not change (a container holding pieces).
-    const uint32_t pv = chainVersion(*parent, nullptr);
+    const uint32_t pv = parentChainVersion(*parent);
     if (pv != b.parentVersion_) {
         if (!parentPoseOf(*parent, pv, b)) {
             t.setPositionAndRotation(world, rot);

@@ -8,7 +8,7 @@ namespace game {
 class Fruit;
 
 // The merge sensor on a child of every piece: reports a touch of another sensor of the same tier.
-class Children : public engine::Component {
+class Children final : public engine::Component {
     MD_COMPONENT(Children)
 public:
     static engine::Broadcast<Children*, Children*> onCollisionWithFruits;

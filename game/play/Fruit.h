@@ -25,7 +25,7 @@ class AudioManager;
 class Children;
 
 // A piece: a small ragdoll held in the claw until dropped, or released at once when made by a merge.
-class Fruit : public engine::Component {
+class Fruit final : public engine::Component {
     MD_COMPONENT(Fruit)
 public:
     static engine::Broadcast<Fruit*> onFinishMerge;
@@ -51,6 +51,7 @@ public:
     engine::Ref<engine::SceneObject> colliderShake;
     engine::Ref<engine::BoxCollider> boxCollider;
     engine::Ref<engine::Body2D> rb;
+    engine::SceneObject::ChildMemo boundsLookup;  // the dead-line walk asks for "bounds" every frame
 
     void onCreate() override;
     void onStart() override;

@@ -69,14 +69,19 @@ bool GameoverManager::IsFruitAboveLine() {
             if (!line) return IsFruitAboveLine(*child);  // warns: without a line no piece is above it
             lineY = line->transform().position().y;
         }
-        if (LowerEdge(*child) > lineY) return true;
+        if (LowerEdge(*child, fruit->boundsLookup) > lineY) return true;
     }
     return false;
 }
 
 float GameoverManager::LowerEdge(engine::SceneObject& fruit) {
+    engine::SceneObject::ChildMemo once;
+    return LowerEdge(fruit, once);
+}
+
+float GameoverManager::LowerEdge(engine::SceneObject& fruit, engine::SceneObject::ChildMemo& boundsLookup) {
     float h = 0;
-    if (engine::SceneObject* bounds = fruit.child("bounds")) {
+    if (engine::SceneObject* bounds = fruit.child("bounds", boundsLookup)) {
         h = bounds->transform().localScale().y;
     } else {
         engine::Log::warningOnce("GameoverManager.bounds." + fruit.name(),

@@ -25,6 +25,7 @@ public:
     bool IsFruitAboveLine(engine::SceneObject& fruit);
     // A piece's lowest point: its centre less half its "bounds" child's height.
     static float LowerEdge(engine::SceneObject& fruit);
+    static float LowerEdge(engine::SceneObject& fruit, engine::SceneObject::ChildMemo& bounds);
 
 private:
     void GameStateChangedCallback(GameState gameState);

@@ -180,3 +180,31 @@ TEST_F(PlayWatch, PieceWithoutBoundsIsMeasuredByItsCentre) {
     EXPECT_TRUE(watch->IsFruitAboveLine());
     EXPECT_TRUE(engine::Log::contains("no \"bounds\" child", engine::LogLevel::Warning));
 }
+
+// The walk keeps the "bounds" child it found between frames; any change to which child that is shows at once.
+TEST_F(PlayWatch, TheBoundsChildIsFollowedThroughChanges) {
+    piece->hasCollided = true;
+    engine::SceneObject& p = piece->object();
+    engine::SceneObject* bounds = p.child("bounds");
+    ASSERT_NE(bounds, nullptr);
+    // Centre at 5.5: with the bounds of height 2 the lower edge is 4.5, below the line; by its centre, above.
+    p.transform().setPosition({0, 5.5f, 0});
+    EXPECT_FALSE(watch->IsFruitAboveLine());
+    bounds->setName("old bounds");
+    EXPECT_TRUE(watch->IsFruitAboveLine()) << "renamed away: measured by the centre";
+    engine::SceneObject* fresh = eng->world().createObject("bounds", &p);
+    fresh->transform().setLocalScale({1, 4, 1});
+    EXPECT_FALSE(watch->IsFruitAboveLine()) << "a new child of that name: lower edge 3.5";
+    fresh->transform().setLocalScale({1, 0.5f, 1});
+    EXPECT_TRUE(watch->IsFruitAboveLine()) << "its height is read every time: lower edge 5.25";
+    bounds->setName("bounds");
+    EXPECT_FALSE(watch->IsFruitAboveLine()) << "the first child of that name counts again";
+    bounds->setParent(nullptr);
+    EXPECT_TRUE(watch->IsFruitAboveLine()) << "moved out: the second one counts";
+    engine::destroy(fresh);
+    eng.frames(1);
+    p.transform().setPosition({0, 5.5f, 0});
+    EXPECT_TRUE(watch->IsFruitAboveLine()) << "destroyed: measured by the centre";
+    bounds->setParent(&p);
+    EXPECT_FALSE(watch->IsFruitAboveLine()) << "moved back in";
+}
