@@ -25,6 +25,8 @@ Object::Object() {
     } else {
         slot_ = static_cast<uint32_t>(gens.size());
         gens.push_back(1);
+        detail::HandleTable::data_ = gens.data();
+        detail::HandleTable::size_ = gens.size();
     }
     generation_ = gens[slot_];
 }

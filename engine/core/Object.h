@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -25,12 +26,12 @@ private:
 namespace detail {
 struct HandleTable {
     static std::vector<uint32_t>& generations();
-    // Inline: every Ref read asks it (contact reports thousands of times a frame). Null until the first object.
-    static bool alive(uint32_t slot, uint32_t generation) {
-        const std::vector<uint32_t>* g = table_;
-        return g && slot < g->size() && (*g)[slot] == generation;
-    }
+    // Inline: every Ref read asks it (contact reports thousands of times a frame), so it reads a plain view of
+    // the table that the table's owner keeps current whenever the table grows. Empty until the first object.
+    static bool alive(uint32_t slot, uint32_t generation) { return slot < size_ && data_[slot] == generation; }
     static inline std::vector<uint32_t>* table_ = nullptr;
+    static inline const uint32_t* data_ = nullptr;
+    static inline size_t size_ = 0;
 };
 }  // namespace detail
 
