@@ -147,9 +147,10 @@ private:
     static inline uint64_t childrenEpoch_ = 1;
     void refreshActive(bool parentActive);
 
-    World& world_;
-    std::string name_;
+    // What the per-step walks read comes first and together: the pose and its version, the parent (a chain's
+    // version is summed up it), the flags and the lists. The name and the world come last.
     Transform transform_;
+    SceneObject* parent_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // true once placed in the world under active parents
     bool marked_ = false;
@@ -157,10 +158,11 @@ private:
     uint32_t componentsVersion_ = 1;  // beside the flags and the lists: contact delivery reads them together
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<const ClassInfo*> componentClasses_;  // components_[i]'s class at i
-    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    World& world_;
+    std::string name_;
     int layer_ = 0;
     int sceneHandle_ = 0;
-    std::vector<SceneObject*> children_;
 };
 
 }  // namespace engine
