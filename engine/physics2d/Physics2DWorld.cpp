@@ -594,26 +594,7 @@ void Physics2DWorld::writeBack() {
         b->lastAngle_ = a;
         // Writing the object leaves its parents alone: its chain is its own counter plus theirs.
         b->syncedVersion_ = b->transform().version() + parentChain;
-        const uint32_t slot = b->object().handleSlot();
-        if (slot < parentPoses_.size()) {
-            ParentPose& k = parentPoses_[slot];
-            k.writtenAt = steps_;
-            k.writtenVersion = b->transform().version();
-            k.writtenChain = b->syncedVersion_;
-        }
     }
-}
-
-uint32_t Physics2DWorld::parentChainVersion(const SceneObject& parent) const {
-    // A parent with a body was written earlier in this write-back, since bodies go parents first. Only writes
-    // run here, and none of them touches the parent's ancestors after it, so its chain is as its write left it.
-    // Unless this step's order is stale (a body changed depth in the sync), or the object was written twice.
-    const uint32_t slot = parent.handleSlot();
-    if (!bodyOrderDirty_ && slot < parentPoses_.size()) {
-        const ParentPose& k = parentPoses_[slot];
-        if (k.writtenAt == steps_ && k.writtenVersion == parent.transform().version()) return k.writtenChain;
-    }
-    return chainVersion(parent, nullptr);
 }
 
 namespace {
@@ -682,7 +663,7 @@ uint32_t Physics2DWorld::writePose(Body2D& b, Vec3 world, float angle) {
         return 0;
     }
     // The parent's pose is kept between steps while it does not change (a container holding pieces).
-    const uint32_t pv = parentChainVersion(*parent);
+    const uint32_t pv = chainVersion(*parent, nullptr);
     if (pv != b.parentVersion_) {
         if (!parentPoseOf(*parent, pv, b)) {
             t.setPositionAndRotation(world, rot);

@@ -148,9 +148,6 @@ private:
         uint32_t parentSlot = 0, parentGeneration = 0;
         uint32_t chain = 0;       // the parent's chain version the pose is for
         ChainPose pose;
-        // The object's own chain version just after its body wrote it back, in write-back `writtenAt`.
-        uint64_t writtenAt = 0;
-        uint32_t writtenVersion = 0, writtenChain = 0;
     };
     std::vector<ParentPose> parentPoses_;
     // The last parent pose worked out in this write-back: the hinged parts of one piece share their parent.
@@ -159,7 +156,6 @@ private:
         ChainPose pose;
     } lastParent_;
     bool parentPoseOf(const SceneObject& parent, uint32_t chain, Body2D& b);
-    uint32_t parentChainVersion(const SceneObject& parent) const;
     bool parentPoseFromChain(const SceneObject& parent, uint32_t chain, Body2D& b);
 
     std::vector<Pair> pairs_;
