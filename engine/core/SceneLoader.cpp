@@ -217,10 +217,7 @@ SceneObject* SceneLoader::buildObject(World& world, const Json& data, SceneObjec
         o->sceneHandle_ = sceneHandle;
         out.objects.push_back(std::move(owned));
         if (parent) {
-            o->parent_ = parent;
-            Transform::hierarchyChanged();
-            SceneObject::childrenChanged();
-            parent->children_.push_back(o);
+            parent->appendChild(*o);
         } else {
             out.roots.push_back(o);
         }

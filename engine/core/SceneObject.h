@@ -144,6 +144,13 @@ private:
     }
     // Every change of any children_ list, or of a name, calls this.
     static void childrenChanged() { ++childrenEpoch_; }
+    // A new object, not yet anywhere in the hierarchy, becomes the last child.
+    void appendChild(SceneObject& child) {
+        child.parent_ = this;
+        Transform::hierarchyChanged();
+        childrenChanged();
+        children_.push_back(&child);
+    }
     static inline uint64_t childrenEpoch_ = 1;
     void refreshActive(bool parentActive);
 

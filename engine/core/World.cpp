@@ -18,10 +18,7 @@ SceneObject* World::createObject(std::string name, SceneObject* parent) {
     o->sceneHandle_ = parent ? parent->sceneHandle_ : currentScene_;
     objects_.push_back(std::move(owned));
     if (parent) {
-        o->parent_ = parent;
-        Transform::hierarchyChanged();
-        SceneObject::childrenChanged();
-        parent->children_.push_back(o);
+        parent->appendChild(*o);
     } else {
         rootOrder_.push_back(o);
     }
@@ -62,10 +59,7 @@ SceneObject* World::instantiate(const Prefab& p, const Vec3* position, const Qua
     if (rotation) root->transform().setLocalRotation(*rotation);
     adopt(built.objects);
     if (parent) {
-        root->parent_ = parent;
-        Transform::hierarchyChanged();
-        SceneObject::childrenChanged();
-        parent->children_.push_back(root);
+        parent->appendChild(*root);
         if (position) root->transform().setPosition(*position);
         if (rotation) root->transform().setRotation(*rotation);
     } else {
@@ -91,10 +85,7 @@ SceneObject* World::clone(SceneObject& original, Vec3 position, Quat rotation, S
         ctx.remap.push_back({&src, o});
         made.push_back(std::move(owned));
         if (dstParent) {
-            o->parent_ = dstParent;
-            Transform::hierarchyChanged();
-            SceneObject::childrenChanged();
-            dstParent->children_.push_back(o);
+            dstParent->appendChild(*o);
         }
         for (auto& c : src.components_) {
             const ClassInfo& info = c->classInfo();
@@ -121,10 +112,7 @@ SceneObject* World::clone(SceneObject& original, Vec3 position, Quat rotation, S
     root->transform_.setLocalRotation(rotation);
     adopt(made);
     if (parent) {
-        root->parent_ = parent;
-        Transform::hierarchyChanged();
-        SceneObject::childrenChanged();
-        parent->children_.push_back(root);
+        parent->appendChild(*root);
         root->transform_.setPosition(position);
         root->transform_.setRotation(rotation);
     } else {
