@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -56,6 +57,11 @@ public:
         return memo.found;
     }
     SceneObject* find(std::string_view path) const;
+    // Moves whenever any object gains, loses or renames a child: what was read of children lists holds while it
+    // stands still.
+    static uint64_t childrenEpoch() { return childrenEpoch_; }
+    // Asks for the lines a pose write reads and writes: the local pose, its version and the parent.
+    void prefetchPose() const { prefetch(&transform_.localPosition_, &parent_); }
     // Path from the root of its tree, names joined with '/'. Where siblings share a name, the second and later
     // carry their place among them ("Container/Unu#2"); the first carries none, so its path stays as it was.
     std::string path() const;

@@ -57,6 +57,7 @@ public:
     static uint64_t epoch() { return epoch_; }
 
 private:
+    friend class SceneObject;
     void touch() {
         ++version_;
         ++epoch_;

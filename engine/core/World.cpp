@@ -364,6 +364,9 @@ void World::runStartPass() {
 
 void World::update() {
     for (size_t i = 0; i < updaters_.size(); ++i) {
+        // Each is a cold line of its own, and so is its object's: both are asked for a few places ahead.
+        if (i + 8 < updaters_.size()) prefetch(updaters_[i + 8], &updaters_[i + 8]->removed_);
+        if (i + 4 < updaters_.size()) prefetch(&updaters_[i + 4]->object_->marked_);
         Component* c = updaters_[i];
         if (c->started_ && c->enabledCalled_ && !c->removed_ && !c->object_->marked_) c->onUpdate();
     }

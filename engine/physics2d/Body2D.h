@@ -147,9 +147,11 @@ private:
     uint32_t syncedVersion_ = 0;   // the object's world version when body and object last agreed
     float lastX_ = 0, lastY_ = 0, lastZ_ = 0, lastAngle_ = 0;  // the pose last written or read
     Constraints2D constraints_ = Constraints2D::None;
-    uint32_t parentVersion_ = 0;      // the parent's pose below, while its chain version is this
+    uint32_t parentVersion_ = 0;  // the parent's pose below, while its chain version is this
+    bool hasChildren_ = false;    // whether its object had children, as of children epoch childrenSeen_
+    ChainPose parentPose_;        // the parent's, while its chain version is parentVersion_
+    uint64_t childrenSeen_ = 0;
     float anchorX_ = 0, anchorY_ = 0;  // where frozen axes are held during a step
-    ChainPose parentPose_;  // the parent's, while its chain version is parentVersion_
 
     Physics2DWorld* world_ = nullptr;
     std::vector<Collider2D*> colliders_;

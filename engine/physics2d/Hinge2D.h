@@ -15,6 +15,10 @@ class Physics2DWorld;
 class Hinge2D final : public Component {
     MD_COMPONENT(Hinge2D)
 
+    // Every step reads these two with connectedBody, for every hinge: kept on one line with it.
+    b2Joint* joint_ = nullptr;
+    const void* linkedTo_ = nullptr;  // the connected body the link was made with
+
 public:
     Ref<Body2D> connectedBody;
 
@@ -73,8 +77,6 @@ private:
     float maxMotorTorque_ = 10000;
 
     Physics2DWorld* world_ = nullptr;
-    b2Joint* joint_ = nullptr;
-    const void* linkedTo_ = nullptr;  // the connected body the link was made with
     bool linkedToWorld_ = false;
     uint32_t index_ = UINT32_MAX;
 };

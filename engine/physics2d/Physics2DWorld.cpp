@@ -505,7 +505,11 @@ size_t Physics2DWorld::awakeBodyCount() const {
 
 void Physics2DWorld::syncBeforeStep() {
     compact();
+    // These walks ask for the lines of the ones a few places ahead (see prefetch): for a body its own first, and
+    // its object's once the body is in.
     for (size_t i = 0; i < hinges_.size(); ++i) {
+        if (const Hinge2D* ahead = i + 8 < hinges_.size() ? hinges_[i + 8] : nullptr)
+            prefetch(&ahead->joint_, &ahead->connectedBody);
         Hinge2D* h = hinges_[i];
         if (!h) continue;
         if (!h->joint_) h->tryLink();
@@ -516,7 +520,11 @@ void Physics2DWorld::syncBeforeStep() {
     const SceneObject* lastParent = nullptr;
     uint64_t lastEpoch = 0;
     uint32_t lastChain = 0;
-    for (Body2D* b : bodies_) {
+    const size_t n = bodies_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) prefetch(&bodies_[i + 8]->body_, &bodies_[i + 8]->constraints_);
+        if (i + 4 < n) bodies_[i + 4]->object().prefetchPose();
+        Body2D* b = bodies_[i];
         b2Body* bb = b->body_;
         const SceneObject& o = b->object();
         const SceneObject* parent = o.parent();
@@ -562,7 +570,12 @@ void Physics2DWorld::syncBeforeStep() {
 void Physics2DWorld::writeBack() {
     lastParent_ = {};
     bool wroteAny = false;  // bodies go parents first: a resting body can only have been carried by one before it
-    for (Body2D* b : bodies_) {
+    const size_t n = bodies_.size();
+    for (size_t i = 0; i < n; ++i) {
+        // Bodies a few places ahead, as before the step.
+        if (i + 8 < n && bodies_[i + 8]) prefetch(&bodies_[i + 8]->body_, &bodies_[i + 8]->parentPose_.depth);
+        if (i + 4 < n && bodies_[i + 4]) bodies_[i + 4]->object().prefetchPose();
+        Body2D* b = bodies_[i];
         if (!b) continue;
         b2Body* bb = b->body_;
         const b2BodyType type = bb->GetType();
@@ -671,8 +684,13 @@ uint32_t Physics2DWorld::writePose(Body2D& b, Vec3 world, float angle) {
         }
         b.parentVersion_ = pv;
         const uint32_t slot = b.object().handleSlot();
-        // Kept for bodies further down only, so an object with no children keeps nothing.
-        if (slot < parentPoses_.size() && !b.object().children().empty())
+        // Kept for bodies further down only, so an object with no children keeps nothing. Whether it has any is
+        // read again only after some children list changed: the list is a line of its own, cold every step.
+        if (b.childrenSeen_ != SceneObject::childrenEpoch()) {
+            b.childrenSeen_ = SceneObject::childrenEpoch();
+            b.hasChildren_ = !b.object().children().empty();
+        }
+        if (b.hasChildren_ && slot < parentPoses_.size())
             parentPoses_[slot] = {b.object().handleGeneration(), parent->handleSlot(), parent->handleGeneration(),
                                   pv, b.parentPose_};
     }
@@ -692,6 +710,10 @@ void Physics2DWorld::deliver() {
     const uint32_t n = static_cast<uint32_t>(pairs_.size());
     for (uint32_t i = 0; i < n; ++i) {
         // No pair is added during a delivery (pairs begin only inside Box2D's step), so this stays in place.
+        if (i + 6 < n && pairs_[i + 6].live) {  // the colliders a few pairs ahead (see prefetch)
+            prefetch(&pairs_[i + 6].a->listenerStep_, &pairs_[i + 6].a->targetHooks_);
+            prefetch(&pairs_[i + 6].b->listenerStep_, &pairs_[i + 6].b->targetHooks_);
+        }
         Pair& p = pairs_[i];
         if (!p.live) continue;
         const bool enter = p.fresh;
