@@ -660,7 +660,8 @@ bool Physics2DWorld::parentPoseFromChain(const SceneObject& parent, uint32_t cha
         // The walk's last step, from where the parent's own body left it.
         const ChainPose& k = kept->pose;
         b.parentPose_ = {k.position + k.rotation.rotate(Vec3::scale(t.localPosition(), k.scale)),
-                     (k.rotation * t.localRotation()).normalized(), Vec3::scale(k.scale, t.localScale()), k.depth + 1};
+                         (k.rotation * t.localRotation()).normalized(), Vec3::scale(k.scale, t.localScale()),
+                         k.depth + 1};
         return true;
     }
     return worldPose(parent, b.parentPose_);

@@ -84,12 +84,13 @@ inline uint32_t blendPixel(const PixelTarget& t, uint32_t d, int r, int g, int b
     return t.pack(div255(r * a + dr * ia), div255(g * a + dg * ia), div255(b * a + db * ia));
 }
 
-// One colour along a span whose alpha starts at `alpha` (16.16 fixed point, rounding added) and moves by `step` a
-// pixel: a soft rim's band, opaque pixels written and clear ones left.
-inline void alphaSpan(const PixelTarget& t, uint32_t* row, int s, int e, int alpha, int step, uint32_t solid, int r,
-                      int g, int b) {
-    for (int x = s; x < e; ++x, alpha += step) {
-        const int av = std::clamp(alpha >> 16, 0, 255);
+// One colour along a span whose alpha starts at `alpha` and moves by `step` a pixel, followed in 16.16 fixed point:
+// a soft rim's band, opaque pixels written and clear ones left.
+inline void alphaSpan(const PixelTarget& t, uint32_t* row, int s, int e, float alpha, float step, uint32_t solid,
+                      int r, int g, int b) {
+    const int da = static_cast<int>(step * 65536.0f);
+    for (int x = s, al = static_cast<int>(alpha * 65536.0f) + 32768; x < e; ++x, al += da) {
+        const int av = std::clamp(al >> 16, 0, 255);
         if (av == 255) row[x] = solid;
         else if (av > 0) row[x] = blendPixel(t, row[x], r, g, b, av);
     }
@@ -197,8 +198,7 @@ void fillTriangle(const PixelTarget& t, const TileMask& mask, const PixelRect& c
             const float ox = static_cast<float>(s) + kSample - a.x, oy = yc - a.y;
             if (rgbFlat) {
                 // A soft rim: one colour fading out, only its alpha to follow.
-                alphaSpan(t, row, s, e, static_cast<int>((base[3] + dx[3] * ox + dy[3] * oy) * 65536.0f) + 32768,
-                          static_cast<int>(dx[3] * 65536.0f), solid, a.r, a.g, a.b);
+                alphaSpan(t, row, s, e, base[3] + dx[3] * ox + dy[3] * oy, dx[3], solid, a.r, a.g, a.b);
                 continue;
             }
             // Channels in 16.16 fixed point along the span.
@@ -341,8 +341,7 @@ bool convexFill(const PixelTarget& t, const TileMask& mask, const PixelRect& cli
             if (s >= e) continue;
             if (plane) {
                 const float ox = static_cast<float>(s) + kSample - plane->x0, oy = yc - plane->y0;
-                alphaSpan(t, row, s, e, static_cast<int>((plane->at + plane->dx * ox + plane->dy * oy) * 65536.0f) + 32768,
-                          static_cast<int>(plane->dx * 65536.0f), solid, c.r, c.g, c.b);
+                alphaSpan(t, row, s, e, plane->at + plane->dx * ox + plane->dy * oy, plane->dx, solid, c.r, c.g, c.b);
             } else if (c.a == 255) {
                 std::fill(row + s, row + e, solid);
             } else {
